@@ -1,0 +1,38 @@
+# Two commands for a new machine: `make run` and `make test`.
+JOBS ?= $(shell nproc)
+BUILD ?= build
+SAN_BUILD ?= build-sanitize
+TSAN_BUILD ?= build-tsan
+
+.PHONY: deps build run test test-sanitize bench clean
+
+deps:
+	@scripts/install-deps
+
+build: deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
+	cmake --build $(BUILD) -j $(JOBS)
+
+# Until the game can be played, run shows what a level designer sees: the content check and
+# the level list of the default table.
+run: build
+	@echo "The game is not playable yet: running the content check and the level list."
+	./$(BUILD)/starcut check
+	./$(BUILD)/starcut levels
+
+test: build
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	$(MAKE) test-sanitize
+
+# The same tests built with AddressSanitizer and UndefinedBehaviorSanitizer; any report fails.
+test-sanitize: deps
+	cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DSTARCUT_SANITIZE=ON > /dev/null
+	cmake --build $(SAN_BUILD) -j $(JOBS) --target starcut_tests
+	ASAN_OPTIONS=detect_leaks=1:halt_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+		ctest --test-dir $(SAN_BUILD) --output-on-failure -j $(JOBS)
+
+bench: build
+	./$(BUILD)/starcut_bench
+
+clean:
+	rm -rf $(BUILD) $(SAN_BUILD) $(TSAN_BUILD)

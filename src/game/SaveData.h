@@ -1,0 +1,21 @@
+#pragma once
+// The player's progress: the furthest level reached and the blade in use. Stored as JSON text
+// inside the framework's saved record.
+
+#include <string>
+
+class SaveData {
+public:
+    int levelIndex = 0;            // first level not yet cleared; grows past the table's length
+    std::string usingBulletName;   // blade base name; empty means "Shuriken"
+
+    template <class Archive> void Fields(Archive& ar) {
+        ar("levelIndex", levelIndex);
+        ar("usingBulletName", usingBulletName);
+    }
+
+    int LevelIndex() const { return levelIndex; }
+    const std::string& UsingBulletName() const { return usingBulletName; }
+    void SetUsingBulletName(const std::string& bulletName);
+    void IncrementLevelIndex();
+};
