@@ -1,0 +1,174 @@
+#include "engine/core/World.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/core/Log.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Transform.h"
+
+namespace Engine {
+namespace {
+
+struct WorldState {
+    std::vector<std::unique_ptr<Scene>> scenes;
+    // Components with engine hooks, in creation order; dead entries are dropped as found.
+    std::vector<Ref<Component>> physicsStep;
+    std::vector<Ref<Component>> frameStep;
+    std::vector<Ref<Component>> pendingStart;
+    std::vector<std::unique_ptr<GameObject>> buriedObjects;
+    std::vector<std::unique_ptr<Component>> buriedComponents;
+
+    WorldState() { AddScene("Game"); }
+
+    Scene& AddScene(const std::string& name);
+};
+
+WorldState& State() {
+    static WorldState state;
+    return state;
+}
+
+// A failure escaping a hook is logged and the loop goes on.
+template <class Call>
+void Guarded(Component& c, Call call) {
+    try {
+        call(c);
+    } catch (const std::exception& e) {
+        Log::Exception(e.what(), "in a hook of " + c.Owner().Name());
+    } catch (...) {
+        Log::Exception("unknown exception", "in a hook of " + c.Owner().Name());
+    }
+}
+
+// Calls `call` on every live, active and enabled component of the list; components added while
+// the loop runs wait for the next call.
+template <class Call>
+void CallEach(std::vector<Ref<Component>>& list, Call call) {
+    const std::size_t count = list.size();
+    for (std::size_t i = 0; i < count && i < list.size(); ++i) {
+        Component* c = list[i].Get();
+        if (c && c->IsActiveAndEnabled()) Guarded(*c, call);
+    }
+    std::erase_if(list, [](const Ref<Component>& r) { return !r; });
+}
+
+}  // namespace
+
+Scene& WorldState::AddScene(const std::string& name) {
+    scenes.push_back(std::make_unique<Scene>(name));
+    return *scenes.back();
+}
+
+Scene& World::GameScene() {
+    WorldState& s = State();
+    return *s.scenes.front();
+}
+
+Scene& World::CreateScene(const std::string& name) {
+    return State().AddScene(name);
+}
+
+Scene* World::GetScene(const std::string& name) {
+    for (auto& scene : State().scenes)
+        if (scene->name == name) return scene.get();
+    return nullptr;
+}
+
+void World::UnloadScene(Scene& scene) {
+    WorldState& s = State();
+    if (&scene == s.scenes.front().get()) {
+        Log::Error("UnloadScene: the game scene cannot be unloaded");
+        return;
+    }
+    while (!scene.roots.empty()) Destroy(scene.roots.back().get());
+    scene.loaded = false;
+    // The scene's record goes at the end of the frame with its objects.
+    for (auto it = s.scenes.begin(); it != s.scenes.end(); ++it)
+        if (it->get() == &scene) {
+            s.scenes.erase(it);
+            break;
+        }
+}
+
+std::size_t World::SceneCount() { return State().scenes.size(); }
+
+Scene& World::GetSceneAt(std::size_t index) { return *State().scenes.at(index); }
+
+void World::Register(Component& component) {
+    WorldState& s = State();
+    const auto hooks = component.Hooks();
+    if (hooks & Hook::Start) s.pendingStart.emplace_back(&component);
+    if (hooks & Hook::PhysicsStep) s.physicsStep.emplace_back(&component);
+    if (hooks & Hook::FrameStep) s.frameStep.emplace_back(&component);
+}
+
+void World::RunPendingStarts() {
+    WorldState& s = State();
+    // Starts may create objects with starts of their own: those run in the same call.
+    for (std::size_t i = 0; i < s.pendingStart.size(); ++i) {
+        Component* c = s.pendingStart[i].Get();
+        if (!c || c->started || !c->IsActiveAndEnabled()) continue;
+        c->started = true;
+        Guarded(*c, [](Component& started) { started.OnStart(); });
+    }
+    // Inactive ones stay queued until they become active.
+    std::erase_if(s.pendingStart, [](const Ref<Component>& r) { return !r || r->started; });
+}
+
+void World::CallPhysicsStep() {
+    RunPendingStarts();
+    CallEach(State().physicsStep, [](Component& c) { c.OnPhysicsStep(); });
+}
+
+void World::CallFrameStep() {
+    RunPendingStarts();
+    CallEach(State().frameStep, [](Component& c) { c.OnFrameStep(); });
+}
+
+namespace {
+
+void MarkSubtree(GameObject& object, void (*mark)(Object&)) {
+    for (std::size_t i = 0; i < object.ChildCount(); ++i) MarkSubtree(*object.GetChild(i), mark);
+    for (const auto& c : object.Components()) mark(*c);
+    mark(object);
+}
+
+}  // namespace
+
+void World::Bury(std::unique_ptr<GameObject> object) {
+    MarkSubtree(*object, [](Object& o) { o.MarkDestroyed(); });
+    State().buriedObjects.push_back(std::move(object));
+}
+
+void World::Bury(std::unique_ptr<Component> component) {
+    component->MarkDestroyed();
+    State().buriedComponents.push_back(std::move(component));
+}
+
+void World::FreeDestroyed() {
+    WorldState& s = State();
+    // Routines of destroyed owners go first, while their owners' memory is still there.
+    Routines::CollectStopped();
+    // Freeing may run destructors that destroy more; loop until nothing is left.
+    while (!s.buriedObjects.empty() || !s.buriedComponents.empty()) {
+        auto objects = std::move(s.buriedObjects);
+        auto components = std::move(s.buriedComponents);
+        s.buriedObjects.clear();
+        s.buriedComponents.clear();
+    }
+}
+
+void World::Reset() {
+    WorldState& s = State();
+    Routines::Reset();
+    for (auto& scene : s.scenes)
+        while (!scene->roots.empty()) Destroy(scene->roots.back().get());
+    FreeDestroyed();
+    s.scenes.erase(s.scenes.begin() + 1, s.scenes.end());
+    s.physicsStep.clear();
+    s.frameStep.clear();
+    s.pendingStart.clear();
+}
+
+}  // namespace Engine

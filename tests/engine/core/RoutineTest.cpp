@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "EngineFixture.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Time.h"
+
+using namespace Engine;
+
+namespace {
+
+struct Owner : Component {};
+
+struct Flag : AsyncOperation {
+    bool done = false;
+    bool IsDone() const override { return done; }
+};
+
+}  // namespace
+
+class RoutineTest : public EngineTest {
+protected:
+    Owner* owner = nullptr;
+    std::vector<std::string> journal;
+
+    void SetUp() override {
+        EngineTest::SetUp();
+        owner = GameObject::Create("Owner")->AddComponent<Owner>();
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) Application::RunFrame();
+    }
+    std::string Frame() const { return std::to_string(Time::FrameCount()); }
+
+    Coroutine Inner() {
+        journal.push_back("inner@" + Frame());
+        co_await NextFrame{};
+        journal.push_back("inner done@" + Frame());
+    }
+    Coroutine Outer() {
+        journal.push_back("outer@" + Frame());
+        co_await Inner();
+        journal.push_back("outer after inner@" + Frame());  // same frame as the inner end
+        co_await WaitSeconds{0.05f};                      // 3 frames at 60 Hz
+        journal.push_back("after seconds@" + Frame());
+    }
+};
+
+TEST_F(RoutineTest, RunsAcrossFramesAndNestedRoutinesContinueInTheSameFrame) {
+    owner->StartCoroutine(Outer());
+    EXPECT_EQ(journal, (std::vector<std::string>{"outer@0", "inner@0"}));  // runs to its first wait at once
+    Frames(5);
+    EXPECT_EQ(journal, (std::vector<std::string>{"outer@0", "inner@0", "inner done@1", "outer after inner@1",
+                                                 "after seconds@4"}));
+    EXPECT_EQ(Routines::Count(), 0u);
+}
+
+TEST_F(RoutineTest, WaitsForPredicatesOperationsAndUnscaledTime) {
+    auto flag = std::make_shared<Flag>();
+    bool gate = false;
+    owner->StartCoroutine([&]() -> Coroutine {
+        co_await WaitUntil{[&] { return gate; }};
+        journal.push_back("gate@" + Frame());
+        co_await flag;
+        journal.push_back("flag@" + Frame());
+        co_await WaitSecondsUnscaled{0.095f};
+        journal.push_back("unscaled@" + Frame());
+    }());
+    Frames(2);
+    gate = true;
+    Frames(1);
+    Frames(1);
+    flag->done = true;
+    Time::SetTimeScale(0.0f);  // scaled time stops; the unscaled wait still ends
+    Frames(8);
+    EXPECT_EQ(journal, (std::vector<std::string>{"gate@3", "flag@5", "unscaled@11"}));
+}
+
+TEST_F(RoutineTest, EndsWithItsOwnerAndCanBeAwaitedAndStopped) {
+    bool ended = false;
+    auto forever = [&]() -> Coroutine {
+        for (;;) co_await NextFrame{};
+    };
+    RoutineHandle handle = owner->StartCoroutine(forever());
+    GameObject* watcher = GameObject::Create("Watcher");
+    watcher->AddComponent<Owner>()->StartCoroutine([&, handle]() -> Coroutine {
+        co_await RoutineHandle(handle);
+        ended = true;
+    }());
+    Frames(3);
+    EXPECT_TRUE(handle.Running());
+    Destroy(owner->GetGameObject());
+    Frames(2);
+    EXPECT_FALSE(handle.Running());
+    EXPECT_TRUE(ended);
+
+    RoutineHandle stopped = watcher->GetComponent<Owner>()->StartCoroutine(forever());
+    stopped.Stop();
+    Frames(1);
+    EXPECT_EQ(Routines::Count(), 0u);
+}
+
+TEST_F(RoutineTest, AFailureIsLoggedAndEndsOnlyThatRoutine) {
+    LogRecorder log;
+    owner->StartCoroutine([&]() -> Coroutine {
+        co_await NextFrame{};
+        throw std::runtime_error("broken level");
+    }());
+    owner->StartCoroutine([&]() -> Coroutine {
+        co_await NextFrame{};
+        co_await NextFrame{};
+        journal.push_back("still running");
+    }());
+    Frames(3);
+    EXPECT_TRUE(log.Contains(LogType::Exception, "broken level"));
+    EXPECT_EQ(journal, (std::vector<std::string>{"still running"}));
+}
+
+namespace {
+
+// Changes the fixed step inside its own physics step, as the adaptive time scale does.
+struct Stepper : Component {
+    int steps = 0;
+    float next = 0.0f;
+    Stepper() { SetHooks(Hook::PhysicsStep); }
+    void OnPhysicsStep() override {
+        ++steps;
+        if (next > 0.0f) Time::SetFixedDeltaTime(next);
+    }
+};
+
+}  // namespace
+
+TEST_F(RoutineTest, FixedStepSetInsideAStepAppliesFromTheNextDecision) {
+    auto* stepper = GameObject::Create("Stepper")->AddComponent<Stepper>();
+    Time::SetFixedDeltaTime(1.0f / 60.0f);
+    Frames(6);
+    EXPECT_EQ(stepper->steps, 6);
+    // At a tenth of the frame, ten steps cover one 60 Hz frame; the step that sets it still ran
+    // at the old length.
+    stepper->next = 1.0f / 600.0f;
+    stepper->steps = 0;
+    Frames(10);
+    EXPECT_NEAR(stepper->steps, 1 + 9 * 10, 1);
+}
