@@ -13,6 +13,9 @@
 // A started routine runs at once up to its first wait, then once per frame (after the frame
 // steps) whenever its wait is over. Code after a completed operation or nested routine runs in
 // the same frame it completes. A routine ends with its owner component.
+//
+// A lambda that is a routine keeps its captures in the lambda object: that object must outlive
+// the routine (prefer member functions, or pass values as parameters, which live in the frame).
 
 #include <coroutine>
 #include <exception>

@@ -60,14 +60,16 @@ TEST_F(RoutineTest, RunsAcrossFramesAndNestedRoutinesContinueInTheSameFrame) {
 TEST_F(RoutineTest, WaitsForPredicatesOperationsAndUnscaledTime) {
     auto flag = std::make_shared<Flag>();
     bool gate = false;
-    owner->StartCoroutine([&]() -> Coroutine {
+    // A lambda routine's captures live in the lambda object, which must outlive the routine.
+    const auto routine = [&]() -> Coroutine {
         co_await WaitUntil{[&] { return gate; }};
         journal.push_back("gate@" + Frame());
         co_await flag;
         journal.push_back("flag@" + Frame());
         co_await WaitSecondsUnscaled{0.095f};
         journal.push_back("unscaled@" + Frame());
-    }());
+    };
+    owner->StartCoroutine(routine());
     Frames(2);
     gate = true;
     Frames(1);
@@ -85,10 +87,11 @@ TEST_F(RoutineTest, EndsWithItsOwnerAndCanBeAwaitedAndStopped) {
     };
     RoutineHandle handle = owner->StartCoroutine(forever());
     GameObject* watcher = GameObject::Create("Watcher");
-    watcher->AddComponent<Owner>()->StartCoroutine([&, handle]() -> Coroutine {
+    const auto watch = [&, handle]() -> Coroutine {
         co_await RoutineHandle(handle);
         ended = true;
-    }());
+    };
+    watcher->AddComponent<Owner>()->StartCoroutine(watch());
     Frames(3);
     EXPECT_TRUE(handle.Running());
     Destroy(owner->GetGameObject());
@@ -104,15 +107,17 @@ TEST_F(RoutineTest, EndsWithItsOwnerAndCanBeAwaitedAndStopped) {
 
 TEST_F(RoutineTest, AFailureIsLoggedAndEndsOnlyThatRoutine) {
     LogRecorder log;
-    owner->StartCoroutine([&]() -> Coroutine {
+    const auto failing = []() -> Coroutine {
         co_await NextFrame{};
         throw std::runtime_error("broken level");
-    }());
-    owner->StartCoroutine([&]() -> Coroutine {
+    };
+    const auto healthy = [&]() -> Coroutine {
         co_await NextFrame{};
         co_await NextFrame{};
         journal.push_back("still running");
-    }());
+    };
+    owner->StartCoroutine(failing());
+    owner->StartCoroutine(healthy());
     Frames(3);
     EXPECT_TRUE(log.Contains(LogType::Exception, "broken level"));
     EXPECT_EQ(journal, (std::vector<std::string>{"still running"}));
