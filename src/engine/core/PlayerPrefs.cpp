@@ -1,0 +1,373 @@
+#include "engine/core/PlayerPrefs.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+
+namespace Engine {
+namespace {
+
+namespace fs = std::filesystem;
+using Values = std::map<std::string, std::string, std::less<>>;
+
+struct Message {
+    LogType type;
+    std::string text;
+};
+using Messages = std::vector<Message>;
+
+struct Store {
+    std::mutex mutex;
+    fs::path file;  // empty until Open
+    bool loaded = false;
+    Values values;
+};
+
+Store& TheStore() {
+    static Store store;
+    return store;
+}
+
+fs::path WithSuffix(const fs::path& file, std::string_view suffix) {
+    fs::path result = file;
+    result += suffix;
+    return result;
+}
+
+std::string ErrnoText(int error) { return std::strerror(error); }
+
+// ---- reading ---------------------------------------------------------------------------------
+
+// Deeply nested documents crash nlohmann-json when copied, so the text is checked before it is
+// parsed. Returns the problem, naming the line, when arrays and objects nest deeper than limit.
+std::optional<std::string> NestingProblem(std::string_view text, int limit) {
+    int depth = 0;
+    int line = 1;
+    bool inString = false;
+    bool escaped = false;
+    for (const char c : text) {
+        if (c == '\n') ++line;
+        if (inString) {
+            if (escaped) escaped = false;
+            else if (c == '\\') escaped = true;
+            else if (c == '"') inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit) return fmt::format("nesting deeper than {} at line {}", limit, line);
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return std::nullopt;
+}
+
+// Fills values from a store file's text; returns the problem when the text is not a store.
+std::optional<std::string> ParseStore(const std::string& text, Values& values) {
+    if (auto problem = NestingProblem(text, 32)) return problem;
+    nlohmann::json doc;
+    try {
+        doc = nlohmann::json::parse(text);
+    } catch (const nlohmann::json::parse_error& e) {
+        // Drop the library's "[json.exception.parse_error.101] " tag; keep line, column and reason.
+        const std::string what = e.what();
+        const auto tagEnd = what.find("] ");
+        return tagEnd == std::string::npos ? what : what.substr(tagEnd + 2);
+    }
+    if (!doc.is_object()) return fmt::format("expected an object of strings, found {}", doc.type_name());
+    for (const auto& [key, value] : doc.items()) {
+        if (!value.is_string())
+            return fmt::format("member \"{}\" is {}, expected a string", key, value.type_name());
+        values.emplace(key, value.get<std::string>());
+    }
+    return std::nullopt;
+}
+
+// Reads the whole file; returns 0 or the errno of the failure.
+int ReadWhole(const fs::path& path, std::string& text) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    char buffer[16384];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n > 0) {
+            text.append(buffer, static_cast<size_t>(n));
+        } else if (n == 0) {
+            break;
+        } else if (errno != EINTR) {
+            const int error = errno;
+            ::close(fd);
+            return error;
+        }
+    }
+    ::close(fd);
+    return 0;
+}
+
+// Renames a broken store to PATH.corrupt-YYYYMMDD-HHMMSS (UTC), with -2, -3, ... when that name is
+// taken, so that no earlier broken file is overwritten. Returns the new name or the failure.
+std::pair<fs::path, int> MoveAside(const fs::path& path) {
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &utc);
+    const fs::path base = WithSuffix(path, std::string(".corrupt-") + stamp);
+    for (int attempt = 1; attempt < 1000; ++attempt) {
+        const fs::path target = attempt == 1 ? base : WithSuffix(base, fmt::format("-{}", attempt));
+        if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
+            return {target, 0};
+        if (errno == EEXIST) continue;
+        if (errno != EINVAL) return {target, errno};
+        // The file system cannot refuse to replace: look first.
+        std::error_code ec;
+        if (fs::exists(target, ec)) continue;
+        if (::rename(path.c_str(), target.c_str()) == 0) return {target, 0};
+        return {target, errno};
+    }
+    return {base, EEXIST};
+}
+
+// The file, else its backup; broken ones are moved aside and logged. Missing both: empty store.
+Values Load(const fs::path& file, Messages& log) {
+    const fs::path candidates[] = {file, WithSuffix(file, ".bak")};
+    for (const fs::path& path : candidates) {
+        std::string text;
+        if (const int error = ReadWhole(path, text)) {
+            if (error != ENOENT && error != ENOTDIR)  // ENOTDIR: no folder there, so no file either
+                log.push_back({LogType::Error,
+                               fmt::format("PlayerPrefs: cannot read {}: {}", path.string(), ErrnoText(error))});
+            continue;
+        }
+        Values values;
+        if (const auto problem = ParseStore(text, values)) {
+            const auto [aside, error] = MoveAside(path);
+            log.push_back({LogType::Error,
+                           error ? fmt::format("PlayerPrefs: {} does not parse ({}); cannot move it to {}: {}",
+                                               path.string(), *problem, aside.string(), ErrnoText(error))
+                                 : fmt::format("PlayerPrefs: {} does not parse ({}); moved it to {}",
+                                               path.string(), *problem, aside.string())});
+            continue;
+        }
+        if (path != file)
+            log.push_back({LogType::Warning, fmt::format("PlayerPrefs: using the backup {}", path.string())});
+        return values;
+    }
+    return {};
+}
+
+// ---- writing ---------------------------------------------------------------------------------
+
+// Creates (or truncates) path, writes text and syncs it to the disk. Returns the failure.
+std::optional<std::string> WriteSynced(const fs::path& path, std::string_view text) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        const int error = errno;
+        return fmt::format("cannot create {}: {}", path.string(), ErrnoText(error));
+    }
+    const auto fail = [&](const char* step) {
+        const int error = errno;
+        ::close(fd);
+        ::unlink(path.c_str());
+        return fmt::format("cannot {} {}: {}", step, path.string(), ErrnoText(error));
+    };
+    for (size_t done = 0; done < text.size();) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return fail("write");
+        done += static_cast<size_t>(n);
+    }
+    if (::fsync(fd) != 0) return fail("sync");
+    if (::close(fd) != 0) {
+        const int error = errno;
+        ::unlink(path.c_str());
+        return fmt::format("cannot close {}: {}", path.string(), ErrnoText(error));
+    }
+    return std::nullopt;
+}
+
+// Makes FILE.bak a copy of the current FILE without FILE ever going missing: a second name for
+// FILE (a hard link, or a copy where the file system has none) renamed over FILE.bak.
+std::optional<std::string> KeepBackup(const fs::path& file) {
+    const fs::path backup = WithSuffix(file, ".bak");
+    const fs::path staging = WithSuffix(file, ".bak.tmp");
+    ::unlink(staging.c_str());  // left over from a save that was interrupted
+    if (::link(file.c_str(), staging.c_str()) != 0) {
+        const int error = errno;
+        if (error == ENOENT) return std::nullopt;  // first save: nothing to keep
+        if (error != EPERM && error != EXDEV && error != ENOTSUP && error != EMLINK)
+            return fmt::format("cannot link {} to {}: {}", file.string(), staging.string(), ErrnoText(error));
+        std::string old;
+        if (const int error = ReadWhole(file, old))
+            return fmt::format("cannot read {}: {}", file.string(), ErrnoText(error));
+        if (auto failure = WriteSynced(staging, old)) return failure;
+    }
+    if (::rename(staging.c_str(), backup.c_str()) != 0) {
+        const int error = errno;
+        ::unlink(staging.c_str());
+        return fmt::format("cannot rename {} to {}: {}", staging.string(), backup.string(), ErrnoText(error));
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> SyncFolder(const fs::path& dir) {
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        const int error = errno;
+        return fmt::format("cannot open folder {}: {}", dir.string(), ErrnoText(error));
+    }
+    // Some file systems cannot sync a folder (EINVAL); the renames are then as safe as they get.
+    const bool failed = ::fsync(fd) != 0 && errno != EINVAL;
+    const int error = errno;
+    ::close(fd);
+    if (failed) return fmt::format("cannot sync folder {}: {}", dir.string(), ErrnoText(error));
+    return std::nullopt;
+}
+
+std::optional<std::string> Write(const fs::path& file, const Values& values) {
+    nlohmann::json doc = nlohmann::json::object();
+    for (const auto& [key, value] : values) doc[key] = value;
+    const std::string text = doc.dump(2) + "\n";
+
+    const fs::path dir = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec) return fmt::format("cannot create folder {}: {}", dir.string(), ec.message());
+
+    const fs::path temp = WithSuffix(file, ".tmp");
+    if (auto failure = WriteSynced(temp, text)) return failure;
+    if (auto failure = KeepBackup(file)) {
+        ::unlink(temp.c_str());
+        return failure;
+    }
+    if (::rename(temp.c_str(), file.c_str()) != 0) {
+        const int error = errno;
+        ::unlink(temp.c_str());
+        return fmt::format("cannot rename {} to {}: {}", temp.string(), file.string(), ErrnoText(error));
+    }
+    return SyncFolder(dir);
+}
+
+// ---- access ----------------------------------------------------------------------------------
+
+bool IsUtf8(std::string_view text) {
+    try {
+        (void)nlohmann::json(std::string(text)).dump();
+        return true;
+    } catch (const nlohmann::json::type_error&) {
+        return false;
+    }
+}
+
+// Runs body on the loaded store under its lock, then writes the log lines gathered meanwhile.
+template <class Body>
+auto WithStore(Body body) {
+    Store& store = TheStore();
+    Messages log;
+    std::unique_lock lock(store.mutex);
+    if (!store.loaded) {
+        if (!store.file.empty()) store.values = Load(store.file, log);
+        store.loaded = true;
+    }
+    const auto emit = [&] {
+        lock.unlock();
+        for (const Message& m : log) Log::Write(m.type, m.text);
+    };
+    if constexpr (std::is_void_v<decltype(body(store, log))>) {
+        body(store, log);
+        emit();
+    } else {
+        auto result = body(store, log);
+        emit();
+        return result;
+    }
+}
+
+}  // namespace
+
+void PlayerPrefs::Open(const fs::path& file) {
+    Store& store = TheStore();
+    std::lock_guard lock(store.mutex);
+    store.file = file;
+    store.loaded = false;
+    store.values.clear();
+}
+
+fs::path PlayerPrefs::File() {
+    Store& store = TheStore();
+    std::lock_guard lock(store.mutex);
+    return store.file;
+}
+
+std::string PlayerPrefs::GetString(std::string_view key) { return GetString(key, {}); }
+
+std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaultValue) {
+    return WithStore([&](Store& store, Messages&) {
+        const auto it = store.values.find(key);
+        return it == store.values.end() ? std::string(defaultValue) : it->second;
+    });
+}
+
+bool PlayerPrefs::HasKey(std::string_view key) {
+    return WithStore([&](Store& store, Messages&) { return store.values.contains(key); });
+}
+
+void PlayerPrefs::SetString(std::string_view key, std::string_view value) {
+    WithStore([&](Store& store, Messages& log) {
+        const bool keyIsUtf8 = IsUtf8(key);
+        if (!keyIsUtf8 || !IsUtf8(value)) {
+            log.push_back({LogType::Error,
+                           keyIsUtf8 ? fmt::format("PlayerPrefs: the value for key \"{}\" is not UTF-8; not stored", key)
+                                     : std::string("PlayerPrefs: a key that is not UTF-8 was not stored")});
+            return;
+        }
+        store.values.insert_or_assign(std::string(key), std::string(value));
+    });
+}
+
+void PlayerPrefs::DeleteKey(std::string_view key) {
+    WithStore([&](Store& store, Messages&) {
+        if (const auto it = store.values.find(key); it != store.values.end()) store.values.erase(it);
+    });
+}
+
+void PlayerPrefs::DeleteAll() {
+    WithStore([](Store& store, Messages&) { store.values.clear(); });
+}
+
+bool PlayerPrefs::Save() {
+    return WithStore([](Store& store, Messages& log) {
+        if (store.file.empty()) {
+            log.push_back({LogType::Error, "PlayerPrefs: cannot save: no file opened (PlayerPrefs::Open)"});
+            return false;
+        }
+        std::optional<std::string> failure;
+        try {
+            failure = Write(store.file, store.values);
+        } catch (const std::exception& e) {
+            failure = e.what();
+        }
+        if (failure)
+            log.push_back({LogType::Error,
+                           fmt::format("PlayerPrefs: cannot save {}: {}", store.file.string(), *failure)});
+        return !failure;
+    });
+}
+
+}  // namespace Engine

@@ -1,0 +1,346 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <random>
+#include <set>
+#include <sstream>
+#include <thread>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/core/PlayerPrefs.h"
+
+using Engine::Log;
+using Engine::LogType;
+using Engine::PlayerPrefs;
+
+namespace {
+
+namespace fs = std::filesystem;
+using Values = std::map<std::string, std::string>;
+
+// Replaces the whole store with values and saves it.
+bool SaveStore(const Values& values) {
+    PlayerPrefs::DeleteAll();
+    for (const auto& [key, value] : values) PlayerPrefs::SetString(key, value);
+    return PlayerPrefs::Save();
+}
+
+// What a file holds, read without the store: the reference the store is compared with.
+std::optional<Values> ParseFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    const auto doc = nlohmann::json::parse(in, nullptr, false);
+    if (!doc.is_object()) return std::nullopt;
+    Values values;
+    for (const auto& [key, value] : doc.items()) {
+        if (!value.is_string()) return std::nullopt;
+        values[key] = value.get<std::string>();
+    }
+    return values;
+}
+
+std::string ReadBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void WriteBytes(const fs::path& path, std::string_view bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), std::streamsize(bytes.size()));
+}
+
+// A store in a fresh temporary folder, with the log lines it produces.
+class PlayerPrefsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "starcut-prefs-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+        file = dir / "prefs.json";
+        backup = dir / "prefs.json.bak";
+        listener = Log::AddListener([this](const std::string& message, const std::string&, LogType type) {
+            (type == LogType::Error ? errors : others).push_back(message);
+        });
+        PlayerPrefs::Open(file);
+    }
+
+    void TearDown() override {
+        Log::RemoveListener(listener);
+        PlayerPrefs::Open({});
+        fs::remove_all(dir);
+    }
+
+    std::vector<fs::path> CorruptFiles() const {
+        std::vector<fs::path> found;
+        for (const auto& entry : fs::directory_iterator(dir))
+            if (entry.path().filename().string().find(".corrupt-") != std::string::npos) found.push_back(entry.path());
+        return found;
+    }
+
+    fs::path dir, file, backup;
+    std::vector<std::string> errors, others;
+    int listener = 0;
+};
+
+const Values kAwkward = {
+    {"Parvo.HyperCasual.SystemService.SaveData", R"({"userData":"{\"levelIndex\":12}","abTestGroup":3})"},
+    {"japanese", "シャキーン1 レベルクリア！"},
+    {"emoji and accents", "🗡️ café ñ"},
+    {"quotes \"and\" \\backslashes\\", "\"\\\"'"},
+    {"lines", "first\nsecond\r\nthird\ttabbed\x01\x1f"},
+    {"brackets in text", std::string(40, '[') + "\\\"" + std::string(40, '{')},
+    {"empty", ""},
+    {"", "value of the empty key"},
+    {"long", std::string(100000, 'x')},
+};
+
+TEST_F(PlayerPrefsTest, RoundTripsAwkwardValues) {
+    ASSERT_TRUE(SaveStore(kAwkward));
+    EXPECT_EQ(ParseFile(file), kAwkward);
+
+    PlayerPrefs::Open(file);  // drops the memory: everything below comes from the disk
+    for (const auto& [key, value] : kAwkward) {
+        SCOPED_TRACE(key);
+        EXPECT_TRUE(PlayerPrefs::HasKey(key));
+        EXPECT_EQ(PlayerPrefs::GetString(key), value);
+        EXPECT_EQ(PlayerPrefs::GetString(key, "fallback"), value);
+    }
+    EXPECT_FALSE(PlayerPrefs::HasKey("absent"));
+    EXPECT_EQ(PlayerPrefs::GetString("absent"), "");
+    EXPECT_EQ(PlayerPrefs::GetString("absent", "fallback"), "fallback");
+    EXPECT_TRUE(errors.empty());
+    EXPECT_TRUE(others.empty());
+}
+
+TEST_F(PlayerPrefsTest, DeletesReachTheDiskOnlyOnSave) {
+    const Values saved = {{"a", "1"}, {"b", "2"}};
+    ASSERT_TRUE(SaveStore(saved));
+
+    PlayerPrefs::DeleteKey("a");
+    EXPECT_FALSE(PlayerPrefs::HasKey("a"));
+    EXPECT_EQ(PlayerPrefs::GetString("b"), "2");
+    PlayerPrefs::Open(file);
+    EXPECT_EQ(PlayerPrefs::GetString("a"), "1");
+
+    PlayerPrefs::DeleteAll();
+    EXPECT_FALSE(PlayerPrefs::HasKey("b"));
+    PlayerPrefs::Open(file);
+    EXPECT_EQ(PlayerPrefs::GetString("b"), "2");
+
+    PlayerPrefs::DeleteAll();
+    ASSERT_TRUE(PlayerPrefs::Save());
+    EXPECT_EQ(ParseFile(file), Values{});
+    EXPECT_EQ(ParseFile(backup), saved);
+}
+
+TEST_F(PlayerPrefsTest, MissingFileGivesAnEmptyStore) {
+    EXPECT_FALSE(PlayerPrefs::HasKey("anything"));
+    EXPECT_TRUE(errors.empty());
+    EXPECT_TRUE(others.empty());
+
+    ASSERT_TRUE(PlayerPrefs::Save());
+    EXPECT_EQ(ParseFile(file), Values{});
+    EXPECT_FALSE(fs::exists(backup));  // the first save has nothing to keep
+}
+
+TEST_F(PlayerPrefsTest, SaveKeepsThePreviousFileAndLoadFallsBackToIt) {
+    const Values first = {{"level", "3"}}, second = {{"level", "4"}};
+    ASSERT_TRUE(SaveStore(first));
+    ASSERT_TRUE(SaveStore(second));
+    EXPECT_EQ(ParseFile(file), second);
+    EXPECT_EQ(ParseFile(backup), first);
+    EXPECT_FALSE(fs::exists(dir / "prefs.json.tmp"));
+    EXPECT_FALSE(fs::exists(dir / "prefs.json.bak.tmp"));
+
+    fs::remove(file);
+    PlayerPrefs::Open(file);
+    EXPECT_EQ(PlayerPrefs::GetString("level"), "3");
+    ASSERT_EQ(others.size(), 1u);
+    EXPECT_NE(others[0].find(backup.string()), std::string::npos) << others[0];
+}
+
+TEST_F(PlayerPrefsTest, CorruptFileIsMovedAsideLoggedAndTheBackupUsed) {
+    const Values good = {{"level", "7"}};
+    const struct {
+        const char* what;
+        std::string text;
+        const char* problem;  // part of the logged reason
+    } cases[] = {
+        {"truncated", R"({"level": "8)", "parse error at line 1"},
+        {"empty file", "", "unexpected end of input"},
+        {"not an object", R"(["level", "8"])", "expected an object of strings, found array"},
+        {"not a string", R"({"level": 8})", "member \"level\" is number"},
+        {"bad UTF-8", "{\"level\": \"\xff\"}", "UTF-8"},
+        {"very deep", "{\"level\": " + std::string(100000, '[') + std::string(100000, ']') + "}",
+         "nesting deeper than 32 at line 1"},
+    };
+    std::multiset<std::string> kept;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        errors.clear();
+        WriteBytes(backup, R"({"level": "7"})");
+        WriteBytes(file, c.text);
+        PlayerPrefs::Open(file);
+
+        EXPECT_EQ(PlayerPrefs::GetString("level"), "7");
+        EXPECT_FALSE(fs::exists(file));
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find(file.string() + " does not parse"), std::string::npos) << errors[0];
+        EXPECT_NE(errors[0].find(c.problem), std::string::npos) << errors[0];
+
+        // Each broken file is kept under its own name, byte for byte, and named in the log.
+        kept.insert(c.text);
+        std::multiset<std::string> onDisk;
+        for (const fs::path& path : CorruptFiles()) {
+            onDisk.insert(ReadBytes(path));
+            EXPECT_EQ(path.filename().string().rfind("prefs.json.corrupt-", 0), 0u) << path;
+        }
+        EXPECT_EQ(onDisk, kept);
+        bool named = false;
+        for (const fs::path& path : CorruptFiles())
+            if (ReadBytes(path) == c.text) named = named || errors[0].find(path.string()) != std::string::npos;
+        EXPECT_TRUE(named) << errors[0];
+
+        // Saving now leaves the good store in both places.
+        ASSERT_TRUE(PlayerPrefs::Save());
+        EXPECT_EQ(ParseFile(file), good);
+        EXPECT_EQ(ParseFile(backup), good);
+    }
+}
+
+TEST_F(PlayerPrefsTest, BothFilesCorruptGiveAnEmptyStoreAndKeepBoth) {
+    WriteBytes(file, "{oops");
+    WriteBytes(backup, "[1, 2");
+    EXPECT_FALSE(PlayerPrefs::HasKey("level"));
+    EXPECT_EQ(errors.size(), 2u);
+    std::set<std::string> onDisk;
+    for (const fs::path& path : CorruptFiles()) onDisk.insert(ReadBytes(path));
+    EXPECT_EQ(onDisk, (std::set<std::string>{"{oops", "[1, 2"}));
+
+    PlayerPrefs::SetString("level", "1");
+    ASSERT_TRUE(PlayerPrefs::Save());
+    EXPECT_EQ(ParseFile(file), (Values{{"level", "1"}}));
+    EXPECT_EQ(CorruptFiles().size(), 2u);
+}
+
+TEST_F(PlayerPrefsTest, TextThatIsNotUtf8IsRefused) {
+    PlayerPrefs::SetString("level", "1");
+    PlayerPrefs::SetString("level", "\xc3\x28");
+    PlayerPrefs::SetString("\xff", "1");
+    EXPECT_EQ(PlayerPrefs::GetString("level"), "1");
+    EXPECT_EQ(errors.size(), 2u);
+    ASSERT_TRUE(PlayerPrefs::Save());
+    EXPECT_EQ(ParseFile(file), (Values{{"level", "1"}}));
+}
+
+TEST_F(PlayerPrefsTest, SaveFailuresAreLoggedAndKeepTheStore) {
+    // A file where the folder should be: the store cannot create its folder.
+    WriteBytes(dir / "blocker", "");
+    const fs::path blocked = dir / "blocker" / "prefs.json";
+    PlayerPrefs::Open(blocked);
+    PlayerPrefs::SetString("level", "5");
+    EXPECT_FALSE(PlayerPrefs::Save());
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find(blocked.string()), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("Not a directory"), std::string::npos) << errors[0];
+    EXPECT_EQ(PlayerPrefs::GetString("level"), "5");
+
+    // Never opened: the store works in memory and says why it cannot save.
+    PlayerPrefs::Open({});
+    PlayerPrefs::SetString("level", "6");
+    EXPECT_FALSE(PlayerPrefs::Save());
+    EXPECT_EQ(errors.size(), 2u);
+}
+
+TEST_F(PlayerPrefsTest, FullDiskLeavesTheOldFile) {
+    const Values old = {{"level", "2"}};
+    ASSERT_TRUE(SaveStore(old));
+
+    // The child runs under a file size limit, which fails its writes as a full disk would.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{4096, 4096};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        errors.clear();
+        PlayerPrefs::SetString("big", std::string(100000, 'x'));
+        const bool saved = PlayerPrefs::Save();
+        const bool logged = errors.size() == 1 && errors[0].find(file.string()) != std::string::npos &&
+                            errors[0].find("File too large") != std::string::npos;
+        std::_Exit(saved ? 1 : logged ? 0 : 2);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the save succeeded; 2: not logged with the file and reason";
+    EXPECT_EQ(ParseFile(file), old);
+    EXPECT_FALSE(fs::exists(dir / "prefs.json.tmp"));
+}
+
+// A child saves two different stores in turn, forever; it is killed at random moments. After
+// every kill the file on disk, and its backup, must be one store or the other, never a mixture,
+// a truncation or nothing.
+TEST_F(PlayerPrefsTest, SurvivesAKillInTheMiddleOfSave) {
+    Values a, b;
+    for (int i = 0; i < 40; ++i) a["a" + std::to_string(i)] = std::string(800, char('a' + i % 26));
+    for (int i = 0; i < 30; ++i) b["b" + std::to_string(i)] = "セーブ" + std::string(600, char('A' + i % 26));
+    ASSERT_TRUE(SaveStore(a));
+
+    // Kill anywhere within a few saves of the start.
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 5; ++i) ASSERT_TRUE(SaveStore(i % 2 ? a : b));
+    const auto saveTime = (std::chrono::steady_clock::now() - start) / 5;
+    ASSERT_TRUE(SaveStore(a));
+
+    std::mt19937 random(20261230);
+    std::uniform_int_distribution<long> delay(0, std::chrono::duration_cast<std::chrono::microseconds>(saveTime).count() * 3 + 200);
+    const fs::path temp = dir / "prefs.json.tmp";
+    int killedWhileWriting = 0;
+    for (int kill = 0; kill < 150; ++kill) {
+        SCOPED_TRACE(kill);
+        fs::remove(temp);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            PlayerPrefs::Open(file);
+            for (int i = 0;; ++i)
+                if (!SaveStore(i % 2 ? a : b)) std::_Exit(3);
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself: a save failed";
+        if (fs::exists(temp)) ++killedWhileWriting;
+
+        const auto onDisk = ParseFile(file);
+        ASSERT_TRUE(onDisk == a || onDisk == b);
+        if (fs::exists(backup)) {
+            const auto kept = ParseFile(backup);
+            ASSERT_TRUE(kept == a || kept == b);
+        }
+        PlayerPrefs::Open(file);
+        const Values& expected = *onDisk;
+        for (const Values* store : {&a, &b})
+            for (const auto& [key, value] : *store)
+                ASSERT_EQ(PlayerPrefs::GetString(key, "absent"), expected.contains(key) ? value : "absent");
+        ASSERT_TRUE(errors.empty()) << errors[0];
+    }
+    // The kills must have landed inside saves, or the test shows nothing.
+    EXPECT_GT(killedWhileWriting, 10);
+}
+
+}  // namespace
