@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/Resources.h"
 #include "engine/core/Routine.h"
 #include "engine/core/World.h"
 
@@ -52,6 +53,7 @@ void Application::RunFrame() {
     Log::DispatchQueued();
 
     if (s.pump) s.pump();
+    Resources::Update();
     for (const auto& [id, service] : std::vector(s.services)) service();
 
     // Physics steps. The catch-up per frame is bounded by the maximum frame duration; a fixed

@@ -1,0 +1,250 @@
+#include "engine/core/Resources.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <map>
+#include <optional>
+#include <set>
+#include <sstream>
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+
+namespace fs = std::filesystem;
+
+namespace Engine {
+namespace {
+
+struct LoaderEntry {
+    std::type_index type;
+    std::vector<std::string> extensions;
+    Resources::Loader load;
+};
+
+struct Pending {
+    std::shared_ptr<ResourceRequest> request;
+    std::future<std::optional<ResourceFile>> file;
+    std::size_t loader = 0;
+    std::int64_t frame = 0;
+};
+
+struct UnloadPass final : AsyncOperation {
+    bool done = false;
+    std::int64_t frame = 0;
+    bool IsDone() const override { return done; }
+};
+
+std::vector<std::string> DefaultRoots() { return {STARCUT_GENERATED_ASSETS, STARCUT_SOURCE_ASSETS}; }
+
+std::shared_ptr<Resource> LoadText(const ResourceFile& file) { return std::make_shared<TextAsset>(file.bytes); }
+
+struct ResourceState {
+    std::vector<std::string> roots = DefaultRoots();
+    std::vector<LoaderEntry> loaders{{typeid(TextAsset), {".txt", ".json", ".bytes"}, &LoadText}};
+    std::map<std::pair<std::string, std::size_t>, std::shared_ptr<Resource>> cache;
+    std::vector<Pending> pending;
+    std::vector<std::shared_ptr<UnloadPass>> unloads;
+};
+
+ResourceState& State() {
+    static ResourceState state;
+    return state;
+}
+
+// A resource path must stay inside its root: no absolute paths, no "..".
+bool SafePath(const std::string& path) {
+    if (path.empty() || path.front() == '/') return false;
+    for (const auto& part : fs::path(path))
+        if (part == "..") return false;
+    return true;
+}
+
+std::optional<std::string> FindFile(const std::string& path, const LoaderEntry& loader) {
+    if (!SafePath(path)) return std::nullopt;
+    for (const std::string& root : State().roots)
+        for (const std::string& ext : loader.extensions) {
+            std::error_code ec;
+            const fs::path file = fs::path(root) / (path + ext);
+            if (fs::is_regular_file(file, ec)) return file.string();
+        }
+    return std::nullopt;
+}
+
+std::optional<std::string> ReadBytes(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    if (in.bad()) return std::nullopt;
+    return bytes.str();
+}
+
+std::shared_ptr<Resource> Decode(const ResourceFile& file, std::size_t loaderIndex) {
+    ResourceState& s = State();
+    const auto key = std::make_pair(file.path, loaderIndex);
+    if (auto it = s.cache.find(key); it != s.cache.end()) return it->second;
+    std::shared_ptr<Resource> resource;
+    try {
+        resource = s.loaders[loaderIndex].load(file);
+    } catch (const std::exception& e) {
+        Log::Error("Resources: cannot load " + file.file + ": " + e.what());
+    }
+    if (!resource) return nullptr;
+    resource->SetOrigin(file.path, file.file);
+    s.cache[key] = resource;
+    return resource;
+}
+
+std::shared_ptr<Resource> LoadWith(const std::string& path, std::size_t loaderIndex) {
+    ResourceState& s = State();
+    if (auto it = s.cache.find({path, loaderIndex}); it != s.cache.end()) return it->second;
+    const auto file = FindFile(path, s.loaders[loaderIndex]);
+    if (!file) return nullptr;
+    auto bytes = ReadBytes(*file);
+    if (!bytes) {
+        Log::Error("Resources: cannot read " + *file);
+        return nullptr;
+    }
+    return Decode(ResourceFile{path, *file, std::move(*bytes)}, loaderIndex);
+}
+
+// The loader of the first file found for the path: roots first, then loaders in order.
+std::optional<std::pair<std::size_t, std::string>> FirstFile(const std::string& path) {
+    ResourceState& s = State();
+    if (!SafePath(path)) return std::nullopt;
+    for (const std::string& root : s.roots)
+        for (std::size_t i = 0; i < s.loaders.size(); ++i)
+            for (const std::string& ext : s.loaders[i].extensions) {
+                std::error_code ec;
+                const fs::path file = fs::path(root) / (path + ext);
+                if (fs::is_regular_file(file, ec)) return std::make_pair(i, file.string());
+            }
+    return std::nullopt;
+}
+
+}  // namespace
+
+void Resources::SetRoots(std::vector<std::string> roots) {
+    State().roots = std::move(roots);
+    State().cache.clear();
+}
+
+const std::vector<std::string>& Resources::Roots() { return State().roots; }
+
+void Resources::RegisterLoader(std::type_index type, std::vector<std::string> extensions, Loader loader) {
+    State().loaders.push_back({type, std::move(extensions), std::move(loader)});
+}
+
+std::shared_ptr<TextAsset> Resources::LoadText(const std::string& path) { return Load<TextAsset>(path); }
+
+std::shared_ptr<Resource> Resources::LoadMatching(const std::string& path,
+                                                  const std::function<bool(const Resource&)>& accept,
+                                                  std::type_index wanted) {
+    ResourceState& s = State();
+    for (std::size_t i = 0; i < s.loaders.size(); ++i) {
+        if (s.loaders[i].type != wanted) continue;
+        if (auto resource = LoadWith(path, i); resource && accept(*resource)) return resource;
+    }
+    return nullptr;
+}
+
+std::shared_ptr<Resource> Resources::LoadAny(const std::string& path) {
+    const auto first = FirstFile(path);
+    return first ? LoadWith(path, first->first) : nullptr;
+}
+
+bool Resources::Exists(const std::string& path) { return FirstFile(path).has_value(); }
+
+std::vector<std::string> Resources::ListFolder(const std::string& folder) {
+    ResourceState& s = State();
+    std::set<std::string> paths;
+    if (!folder.empty() && !SafePath(folder)) return {};
+    for (const std::string& root : s.roots) {
+        std::error_code ec;
+        const fs::path dir = fs::path(root) / folder;
+        if (!fs::is_directory(dir, ec)) continue;
+        for (const auto& entry : fs::directory_iterator(dir, ec)) {
+            if (!entry.is_regular_file(ec)) continue;
+            const std::string name = entry.path().filename().string();
+            for (const auto& loader : s.loaders)
+                for (const std::string& ext : loader.extensions)
+                    if (name.size() > ext.size() && name.compare(name.size() - ext.size(), ext.size(), ext) == 0)
+                        paths.insert((folder.empty() ? "" : folder + "/") + name.substr(0, name.size() - ext.size()));
+        }
+    }
+    return {paths.begin(), paths.end()};
+}
+
+std::shared_ptr<ResourceRequest> Resources::LoadAsync(const std::string& path) {
+    ResourceState& s = State();
+    auto request = std::make_shared<ResourceRequest>();
+    Pending pending{request, {}, 0, Time::FrameCount()};
+    const auto first = FirstFile(path);
+    if (first) {
+        pending.loader = first->first;
+        if (auto it = s.cache.find({path, first->first}); it != s.cache.end()) {
+            request->asset = it->second;
+            pending.file = std::async(std::launch::deferred, [] { return std::optional<ResourceFile>(); });
+        } else {
+            pending.file = std::async(std::launch::async, [path, file = first->second]() -> std::optional<ResourceFile> {
+                auto bytes = ReadBytes(file);
+                if (!bytes) return std::nullopt;
+                return ResourceFile{path, file, std::move(*bytes)};
+            });
+        }
+    } else {
+        pending.file = std::async(std::launch::deferred, [] { return std::optional<ResourceFile>(); });
+    }
+    s.pending.push_back(std::move(pending));
+    return request;
+}
+
+void Resources::Update() {
+    ResourceState& s = State();
+    const std::int64_t frame = Time::FrameCount();
+    for (std::size_t i = 0; i < s.pending.size();) {
+        Pending& p = s.pending[i];
+        // Deferred futures (nothing to read) are ready at once; the request still waits a frame.
+        const bool ready = p.file.wait_for(std::chrono::seconds(0)) != std::future_status::timeout;
+        if (p.frame >= frame || !ready) {
+            ++i;
+            continue;
+        }
+        if (auto file = p.file.get()) p.request->asset = Decode(*file, p.loader);
+        p.request->done = true;
+        s.pending.erase(s.pending.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+    for (auto& pass : s.unloads) {
+        if (pass->frame >= frame) continue;
+        std::erase_if(s.cache, [](const auto& entry) { return entry.second.use_count() == 1; });
+        pass->done = true;
+    }
+    std::erase_if(s.unloads, [](const auto& pass) { return pass->done; });
+}
+
+void Resources::Unload(const std::shared_ptr<Resource>& resource) {
+    std::erase_if(State().cache, [&](const auto& entry) { return entry.second == resource; });
+}
+
+AsyncOperationPtr Resources::UnloadUnusedAsync() {
+    auto pass = std::make_shared<UnloadPass>();
+    pass->frame = Time::FrameCount();
+    State().unloads.push_back(pass);
+    return pass;
+}
+
+std::size_t Resources::CachedCount() { return State().cache.size(); }
+
+void Resources::Reset() {
+    ResourceState& s = State();
+    for (auto& p : s.pending)
+        if (p.file.valid()) p.file.wait();
+    s.pending.clear();
+    s.unloads.clear();
+    s.cache.clear();
+    s.roots = DefaultRoots();
+}
+
+}  // namespace Engine
