@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "EngineFixture.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
@@ -47,7 +50,12 @@ TEST_F(ResourcesTest, AsyncRequestCompletesOnALaterFrameWithWhateverTheFileIs) {
         doneFrame = Time::FrameCount();
     };
     owner->StartCoroutine(load());
-    for (int i = 0; i < 200 && doneFrame < 0; ++i) Application::RunFrame();
+    // The file is read on a worker: frames go on until it is there (bounded in real time).
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (doneFrame < 0 && std::chrono::steady_clock::now() < deadline) {
+        Application::RunFrame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     ASSERT_GE(doneFrame, 1);
     ASSERT_TRUE(asset);
     EXPECT_STREQ(asset->TypeName(), "TextAsset");  // the caller logs the unexpected type
