@@ -64,6 +64,7 @@ protected:
 private:
     friend class GameObject;
     friend class World;
+    friend class TemplateBuilder;
 
     GameObject* gameObject = nullptr;
     std::uint32_t hooks = Hook::None;

@@ -62,6 +62,7 @@ public:
 private:
     friend class GameObject;
     friend class Component;
+    friend class TemplateBuilder;
     friend void Destroy(GameObject*);
     friend void DestroyImmediate(GameObject*);
     friend void Destroy(Component*);
