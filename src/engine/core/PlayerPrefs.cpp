@@ -1,5 +1,7 @@
 #include "engine/core/PlayerPrefs.h"
 
+#include "engine/core/Json.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -54,42 +56,12 @@ std::string ErrnoText(int error) { return std::strerror(error); }
 
 // ---- reading ---------------------------------------------------------------------------------
 
-// Deeply nested documents crash nlohmann-json when copied, so the text is checked before it is
-// parsed. Returns the problem, naming the line, when arrays and objects nest deeper than limit.
-std::optional<std::string> NestingProblem(std::string_view text, int limit) {
-    int depth = 0;
-    int line = 1;
-    bool inString = false;
-    bool escaped = false;
-    for (const char c : text) {
-        if (c == '\n') ++line;
-        if (inString) {
-            if (escaped) escaped = false;
-            else if (c == '\\') escaped = true;
-            else if (c == '"') inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > limit) return fmt::format("nesting deeper than {} at line {}", limit, line);
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return std::nullopt;
-}
-
 // Fills values from a store file's text; returns the problem when the text is not a store.
-std::optional<std::string> ParseStore(const std::string& text, Values& values) {
-    if (auto problem = NestingProblem(text, 32)) return problem;
-    nlohmann::json doc;
-    try {
-        doc = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        // Drop the library's "[json.exception.parse_error.101] " tag; keep line, column and reason.
-        const std::string what = e.what();
-        const auto tagEnd = what.find("] ");
-        return tagEnd == std::string::npos ? what : what.substr(tagEnd + 2);
-    }
+std::optional<std::string> ParseStore(const std::string& text, const std::string& source, Values& values) {
+    // The shared reader refuses deep nesting; its messages read "<file>:<line>:<column>: ...".
+    auto parsed = Json::Parse(text, source);
+    if (!parsed.document) return parsed.error;
+    const nlohmann::json& doc = parsed.document->root;
     if (!doc.is_object()) return fmt::format("expected an object of strings, found {}", doc.type_name());
     for (const auto& [key, value] : doc.items()) {
         if (!value.is_string())
@@ -156,7 +128,7 @@ Values Load(const fs::path& file, Messages& log) {
             continue;
         }
         Values values;
-        if (const auto problem = ParseStore(text, values)) {
+        if (const auto problem = ParseStore(text, path.string(), values)) {
             const auto [aside, error] = MoveAside(path);
             log.push_back({LogType::Error,
                            error ? fmt::format("PlayerPrefs: {} does not parse ({}); cannot move it to {}: {}",

@@ -178,13 +178,13 @@ TEST_F(PlayerPrefsTest, CorruptFileIsMovedAsideLoggedAndTheBackupUsed) {
         std::string text;
         const char* problem;  // part of the logged reason
     } cases[] = {
-        {"truncated", R"({"level": "8)", "parse error at line 1"},
+        {"truncated", R"({"level": "8)", "prefs.json:1:13: syntax error"},
         {"empty file", "", "unexpected end of input"},
         {"not an object", R"(["level", "8"])", "expected an object of strings, found array"},
         {"not a string", R"({"level": 8})", "member \"level\" is number"},
         {"bad UTF-8", "{\"level\": \"\xff\"}", "UTF-8"},
         {"very deep", "{\"level\": " + std::string(100000, '[') + std::string(100000, ']') + "}",
-         "nesting deeper than 32 at line 1"},
+         "prefs.json:1: nesting deeper than 32"},
     };
     std::multiset<std::string> kept;
     for (const auto& c : cases) {
