@@ -1,0 +1,92 @@
+#include "engine/sdk/LocalAnalyticsSdk.h"
+
+#include <algorithm>
+#include <fstream>
+#include <stdexcept>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Paths.h"
+#include "engine/sdk/SdkConfig.h"
+
+namespace Engine::Sdk {
+namespace {
+
+bool Contains(const std::vector<std::string>& list, const std::string& name) {
+    return std::find(list.begin(), list.end(), name) != list.end();
+}
+
+std::optional<AnalyticsSdk::DependencyStatus> ParseStatus(const std::string& name) {
+    for (int i = 0; i <= static_cast<int>(AnalyticsSdk::DependencyStatus::UnavailableOther); ++i) {
+        const auto status = static_cast<AnalyticsSdk::DependencyStatus>(i);
+        if (name == AnalyticsSdk::StatusName(status)) return status;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+LocalAnalyticsSdk::Settings LocalAnalyticsSdk::LoadSettings() {
+    const SdkConfig config = SdkConfig::Load("Analytics");
+    Settings s;
+    config.Read("dependencyStatus", s.dependencyStatus);
+    config.Read("dependencyCheckSeconds", s.dependencyCheckSeconds);
+    config.Read("failingEvents", s.failingEvents);
+    config.Read("failingUserProperties", s.failingUserProperties);
+    config.WarnUnknown({"dependencyStatus", "dependencyCheckSeconds", "failingEvents", "failingUserProperties"});
+    if (!ParseStatus(s.dependencyStatus)) {
+        Log::Error(fmt::format("{}: \"dependencyStatus\" {} is no dependency status; the check answers UnavailableOther.",
+                               config.File(), s.dependencyStatus));
+        s.dependencyStatus = "UnavailableOther";
+    }
+    return s;
+}
+
+LocalAnalyticsSdk::LocalAnalyticsSdk(Settings settings)
+    : settings(std::move(settings)),
+      file(this->settings.file.empty() ? Paths::AnalyticsFile() : this->settings.file) {}
+
+LocalAnalyticsSdk::LocalAnalyticsSdk() : LocalAnalyticsSdk(LoadSettings()) {}
+
+void LocalAnalyticsSdk::CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> completion) {
+    const DependencyStatus status = ParseStatus(settings.dependencyStatus).value_or(DependencyStatus::UnavailableOther);
+    later.After(settings.dependencyCheckSeconds, [completion = std::move(completion), status] { completion(status); });
+}
+
+void LocalAnalyticsSdk::LogEvent(const std::string& name, const std::vector<Parameter>& parameters) {
+    if (Contains(settings.failingEvents, name))
+        throw std::runtime_error(fmt::format("LocalAnalytics rejected the event {}", name));
+    nlohmann::ordered_json params = nlohmann::ordered_json::object();
+    for (const Parameter& p : parameters) std::visit([&](const auto& v) { params[p.name] = v; }, p.value);
+    nlohmann::ordered_json line;
+    line["time"] = Time::UnscaledTime();
+    line["frame"] = Time::FrameCount();
+    line["event"] = name;
+    line["params"] = std::move(params);
+    Append(line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+}
+
+void LocalAnalyticsSdk::SetUserProperty(const std::string& name, const std::string& value) {
+    if (Contains(settings.failingUserProperties, name))
+        throw std::runtime_error(fmt::format("LocalAnalytics rejected the user property {}", name));
+    nlohmann::ordered_json line;
+    line["time"] = Time::UnscaledTime();
+    line["frame"] = Time::FrameCount();
+    line["userProperty"] = name;
+    line["value"] = value;
+    Append(line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+}
+
+void LocalAnalyticsSdk::Append(const std::string& line) {
+    std::error_code error;
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), error);
+    std::ofstream out(file, std::ios::app | std::ios::binary);
+    out << line << '\n';
+    out.flush();
+    if (!out) throw std::runtime_error(fmt::format("cannot append to {}", file.string()));
+}
+
+}  // namespace Engine::Sdk

@@ -1,0 +1,47 @@
+#pragma once
+// Our analytics SDK stand-in: every event and user property becomes one JSON line appended to
+// analytics.jsonl in the state folder. Settings (assets/Sdk/Analytics.json, or the data folder's
+// Sdk/Analytics.json) choose the dependency-check answer and its delay and can make chosen events
+// or properties fail, so the framework's failure paths can be driven on purpose.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/sdk/AnalyticsSdk.h"
+#include "engine/sdk/DelayedCalls.h"
+
+namespace Engine::Sdk {
+
+class LocalAnalyticsSdk final : public AnalyticsSdk {
+public:
+    struct Settings {
+        std::string dependencyStatus = "Available";  // a DependencyStatus name
+        double dependencyCheckSeconds = 0.5;          // real seconds until the check answers
+        std::vector<std::string> failingEvents;       // LogEvent of these names throws
+        std::vector<std::string> failingUserProperties;
+        std::filesystem::path file;                   // empty: Paths::AnalyticsFile()
+    };
+
+    static Settings LoadSettings();
+    explicit LocalAnalyticsSdk(Settings settings);
+    // With the settings file.
+    LocalAnalyticsSdk();
+
+    std::string Name() const override { return "LocalAnalytics"; }
+    void CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> completion) override;
+    void LogEvent(const std::string& name, const std::vector<Parameter>& parameters) override;
+    void SetUserProperty(const std::string& name, const std::string& value) override;
+
+    const std::filesystem::path& File() const { return file; }
+
+private:
+    void Append(const std::string& line);
+
+    Settings settings;
+    std::filesystem::path file;
+    DelayedCalls later;
+};
+
+}  // namespace Engine::Sdk

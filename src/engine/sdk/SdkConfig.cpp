@@ -1,0 +1,131 @@
+#include "engine/sdk/SdkConfig.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <fmt/format.h>
+
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/platform/Paths.h"
+
+namespace Engine::Sdk {
+namespace {
+
+constexpr int maxDepth = 32;
+
+}  // namespace
+
+SdkConfig SdkConfig::Load(const std::string& name) {
+    const std::filesystem::path overrideFile = Paths::DataDir() / "Sdk" / (name + ".json");
+    std::error_code error;
+    if (std::filesystem::is_regular_file(overrideFile, error)) {
+        std::ifstream in(overrideFile, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        if (!in.bad()) return Parse(text.str(), overrideFile.string());
+        Log::Error(fmt::format("{}: cannot be read; using the built-in settings.", overrideFile.string()));
+    }
+    if (const auto asset = Resources::LoadText("Sdk/" + name))
+        return Parse(asset->Text(), asset->File().empty() ? "Sdk/" + name : asset->File());
+    Log::Warning(fmt::format("Sdk/{}: no settings file; the {} stand-in uses its defaults.", name, name));
+    SdkConfig config;
+    config.file = "Sdk/" + name;
+    return config;
+}
+
+SdkConfig SdkConfig::Parse(const std::string& text, const std::string& file) {
+    SdkConfig config;
+    config.file = file;
+    bool tooDeep = false;
+    nlohmann::json parsed = nlohmann::json::parse(
+        text,
+        [&tooDeep](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
+            if (depth > maxDepth) tooDeep = true;
+            return !tooDeep;
+        },
+        false);
+    if (tooDeep) {
+        Log::Error(fmt::format("{}: nested deeper than {} levels; using the defaults.", file, maxDepth));
+        return config;
+    }
+    if (parsed.is_discarded()) {
+        // Parse again with exceptions for the position of the fault.
+        try {
+            const nlohmann::json strict = nlohmann::json::parse(text);
+            (void)strict;
+        } catch (const nlohmann::json::exception& e) {
+            Log::Error(fmt::format("{}: not valid JSON ({}); using the defaults.", file, e.what()));
+            return config;
+        }
+    }
+    if (!parsed.is_object()) {
+        Log::Error(fmt::format("{}: expected a JSON object of settings; using the defaults.", file));
+        return config;
+    }
+    config.root = std::move(parsed);
+    config.found = true;
+    return config;
+}
+
+const nlohmann::json* SdkConfig::Member(const char* key) const {
+    const auto it = root.find(key);
+    return it == root.end() ? nullptr : &*it;
+}
+
+void SdkConfig::Mistyped(const char* key, const char* expected) const {
+    Log::Error(fmt::format("{}: \"{}\" should be {}; keeping the default.", file, key, expected));
+}
+
+void SdkConfig::Read(const char* key, bool& value) const {
+    if (const auto* m = Member(key)) {
+        if (m->is_boolean()) value = m->get<bool>();
+        else Mistyped(key, "true or false");
+    }
+}
+
+void SdkConfig::Read(const char* key, int& value) const {
+    if (const auto* m = Member(key)) {
+        if (m->is_number_integer()) value = m->get<int>();
+        else Mistyped(key, "a whole number");
+    }
+}
+
+void SdkConfig::Read(const char* key, float& value) const {
+    if (const auto* m = Member(key)) {
+        if (m->is_number()) value = m->get<float>();
+        else Mistyped(key, "a number");
+    }
+}
+
+void SdkConfig::Read(const char* key, double& value) const {
+    if (const auto* m = Member(key)) {
+        if (m->is_number()) value = m->get<double>();
+        else Mistyped(key, "a number");
+    }
+}
+
+void SdkConfig::Read(const char* key, std::string& value) const {
+    if (const auto* m = Member(key)) {
+        if (m->is_string()) value = m->get<std::string>();
+        else Mistyped(key, "a string");
+    }
+}
+
+void SdkConfig::Read(const char* key, std::vector<std::string>& value) const {
+    if (const auto* m = Member(key)) {
+        const bool allStrings = m->is_array() && std::all_of(m->begin(), m->end(), [](const auto& v) { return v.is_string(); });
+        if (allStrings) value = m->get<std::vector<std::string>>();
+        else Mistyped(key, "an array of strings");
+    }
+}
+
+void SdkConfig::WarnUnknown(std::initializer_list<const char*> known) const {
+    for (const auto& [key, value] : root.items()) {
+        const bool isKnown = std::any_of(known.begin(), known.end(), [&key](const char* k) { return key == k; });
+        if (!isKnown) Log::Warning(fmt::format("{}: unknown setting \"{}\" is ignored.", file, key));
+    }
+}
+
+}  // namespace Engine::Sdk

@@ -1,0 +1,105 @@
+#include "engine/sdk/LocalAnalyticsSdk.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/EngineFixture.h"
+#include "engine/platform/Paths.h"
+#include "engine/sdk/SdkConfig.h"
+
+using Engine::Sdk::AnalyticsSdk;
+using Engine::Sdk::LocalAnalyticsSdk;
+using Engine::Sdk::SdkConfig;
+using Engine::LogType;
+
+namespace {
+
+class LocalAnalyticsSdkTest : public EngineTest {
+protected:
+    std::filesystem::path dir;
+    void SetUp() override {
+        EngineTest::SetUp();
+        dir = std::filesystem::temp_directory_path() /
+              ("starcut-analytics-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir);
+        Engine::Paths::SetDataDirOverride(dir);
+    }
+    void TearDown() override {
+        Engine::Paths::SetDataDirOverride({});
+        std::filesystem::remove_all(dir);
+        EngineTest::TearDown();
+    }
+    std::vector<nlohmann::ordered_json> Lines() const {
+        std::vector<nlohmann::ordered_json> lines;
+        std::ifstream in(Engine::Paths::AnalyticsFile());
+        for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::ordered_json::parse(line));
+        return lines;
+    }
+    void WriteOverride(const std::string& text) {
+        std::filesystem::create_directories(dir / "Sdk");
+        std::ofstream(dir / "Sdk" / "Analytics.json") << text;
+    }
+};
+
+TEST_F(LocalAnalyticsSdkTest, WritesOneJsonLinePerCall) {
+    LocalAnalyticsSdk sdk(LocalAnalyticsSdk::Settings{});
+    sdk.SetUserProperty("test_group_0", "LevelTable_20");
+    sdk.LogEvent("pv_first_open", {{"install_time", std::int64_t{9223372036854775807}}, {"z", 0.5}, {"a", std::string("刀")}});
+    const auto lines = Lines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0]["userProperty"], "test_group_0");
+    EXPECT_EQ(lines[0]["value"], "LevelTable_20");
+    EXPECT_EQ(lines[1]["event"], "pv_first_open");
+    const auto& params = lines[1]["params"];
+    EXPECT_EQ(params["install_time"].get<std::int64_t>(), 9223372036854775807);
+    EXPECT_EQ(params.begin().key(), "install_time") << "parameters keep their order";
+    EXPECT_EQ(params["a"], "刀");
+}
+
+TEST_F(LocalAnalyticsSdkTest, TheDependencyCheckAnswersOnAFrameAfterItsDelay) {
+    WriteOverride(R"({"dependencyStatus": "UnavailableUpdateRequired", "dependencyCheckSeconds": 0.25,
+                      "failingEvents": ["pv_exception"]})");
+    LocalAnalyticsSdk sdk;
+    std::optional<AnalyticsSdk::DependencyStatus> answer;
+    sdk.CheckAndFixDependenciesAsync([&answer](AnalyticsSdk::DependencyStatus s) { answer = s; });
+    int frames = 0;
+    while (!answer && frames < 100) {
+        Engine::Application::RunFrame();
+        ++frames;
+    }
+    EXPECT_EQ(frames, 15);  // 0.25 s at 60 Hz
+    EXPECT_EQ(answer, AnalyticsSdk::DependencyStatus::UnavailableUpdateRequired);
+    EXPECT_THROW(sdk.LogEvent("pv_exception", {}), std::runtime_error);
+}
+
+TEST_F(LocalAnalyticsSdkTest, BadSettingsAreReportedAndDefaultsKept) {
+    const std::string deep = std::string(40, '[') + std::string(40, ']');
+    const struct {
+        std::string text;
+        const char* logged;
+    } cases[] = {
+        {R"({"dependencyCheckSeconds": "soon"})", "\"dependencyCheckSeconds\" should be a number"},
+        {R"({"failingEvents": [1]})", "\"failingEvents\" should be an array of strings"},
+        {R"({"dependencyStatus": "Maybe"})", "Maybe is no dependency status"},
+        {R"({"dependencyStatu": "Available"})", "unknown setting \"dependencyStatu\""},
+        {R"({"dependencyStatus": )", "not valid JSON"},
+        {"[1, 2]", "expected a JSON object"},
+        {deep, "nested deeper than 32"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        WriteOverride(c.text);
+        LogRecorder log;
+        const LocalAnalyticsSdk::Settings s = LocalAnalyticsSdk::LoadSettings();
+        EXPECT_TRUE(log.Contains(LogType::Error, c.logged) || log.Contains(LogType::Warning, c.logged));
+        EXPECT_TRUE(log.Contains(LogType::Error, "Analytics.json") || log.Contains(LogType::Warning, "Analytics.json"));
+        EXPECT_DOUBLE_EQ(s.dependencyCheckSeconds, 0.5);
+    }
+}
+
+}  // namespace
