@@ -78,47 +78,38 @@ void SdkConfig::Mistyped(const char* key, const char* expected) const {
     Log::Error(fmt::format("{}: \"{}\" should be {}; keeping the default.", file, key, expected));
 }
 
-void SdkConfig::Read(const char* key, bool& value) const {
+template <class T, class Accept>
+void SdkConfig::ReadAs(const char* key, T& value, Accept accept, const char* expected) const {
     if (const auto* m = Member(key)) {
-        if (m->is_boolean()) value = m->get<bool>();
-        else Mistyped(key, "true or false");
+        if (accept(*m)) value = m->get<T>();
+        else Mistyped(key, expected);
     }
+}
+
+void SdkConfig::Read(const char* key, bool& value) const {
+    ReadAs(key, value, [](const nlohmann::json& m) { return m.is_boolean(); }, "true or false");
 }
 
 void SdkConfig::Read(const char* key, int& value) const {
-    if (const auto* m = Member(key)) {
-        if (m->is_number_integer()) value = m->get<int>();
-        else Mistyped(key, "a whole number");
-    }
+    ReadAs(key, value, [](const nlohmann::json& m) { return m.is_number_integer(); }, "a whole number");
 }
 
 void SdkConfig::Read(const char* key, float& value) const {
-    if (const auto* m = Member(key)) {
-        if (m->is_number()) value = m->get<float>();
-        else Mistyped(key, "a number");
-    }
+    ReadAs(key, value, [](const nlohmann::json& m) { return m.is_number(); }, "a number");
 }
 
 void SdkConfig::Read(const char* key, double& value) const {
-    if (const auto* m = Member(key)) {
-        if (m->is_number()) value = m->get<double>();
-        else Mistyped(key, "a number");
-    }
+    ReadAs(key, value, [](const nlohmann::json& m) { return m.is_number(); }, "a number");
 }
 
 void SdkConfig::Read(const char* key, std::string& value) const {
-    if (const auto* m = Member(key)) {
-        if (m->is_string()) value = m->get<std::string>();
-        else Mistyped(key, "a string");
-    }
+    ReadAs(key, value, [](const nlohmann::json& m) { return m.is_string(); }, "a string");
 }
 
 void SdkConfig::Read(const char* key, std::vector<std::string>& value) const {
-    if (const auto* m = Member(key)) {
-        const bool allStrings = m->is_array() && std::all_of(m->begin(), m->end(), [](const auto& v) { return v.is_string(); });
-        if (allStrings) value = m->get<std::vector<std::string>>();
-        else Mistyped(key, "an array of strings");
-    }
+    ReadAs(key, value, [](const nlohmann::json& m) {
+        return m.is_array() && std::all_of(m.begin(), m.end(), [](const auto& v) { return v.is_string(); });
+    }, "an array of strings");
 }
 
 void SdkConfig::WarnUnknown(std::initializer_list<const char*> known) const {

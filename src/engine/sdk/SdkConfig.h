@@ -36,6 +36,8 @@ public:
 private:
     const nlohmann::json* Member(const char* key) const;
     void Mistyped(const char* key, const char* expected) const;
+    template <class T, class Accept>
+    void ReadAs(const char* key, T& value, Accept accept, const char* expected) const;
 
     std::string file;
     nlohmann::json root = nlohmann::json::object();

@@ -22,16 +22,18 @@ std::span<const std::pair<std::string_view, Probe>> AbTestNames(Probe) {
     return names;
 }
 
-// Declares whatever the test asks for.
-class ProbeTests final : public AbTestsBase {
+// Declares whatever the test asks for, with the tests of enumeration E.
+template <class E>
+class DeclaredTests final : public AbTestsBase {
 public:
-    std::function<void(ProbeTests&)> declare;
+    std::function<void(DeclaredTests&)> declare;
     void FetchAssigned(const AbTestValueList&) override {}
-    template <class... A> void Add(A&&... a) { Set<Probe>(std::forward<A>(a)...); }
+    template <class... A> void Add(A&&... a) { Set<E>(std::forward<A>(a)...); }
 
 protected:
     void OnCreateEntries() override { declare(*this); }
 };
+using ProbeTests = DeclaredTests<Probe>;
 
 class AbTestsBaseTest : public EngineTest {};
 
@@ -89,15 +91,7 @@ std::span<const std::pair<std::string_view, Twins>> AbTestNames(Twins) {
     return names;
 }
 
-class TwinTests final : public AbTestsBase {
-public:
-    std::function<void(TwinTests&)> declare;
-    void FetchAssigned(const AbTestValueList&) override {}
-    template <class... A> void Add(A&&... a) { Set<Twins>(std::forward<A>(a)...); }
-
-protected:
-    void OnCreateEntries() override { declare(*this); }
-};
+using TwinTests = DeclaredTests<Twins>;
 
 TEST_F(AbTestsBaseTest, DuplicateIndicesKeepTheFirstTestWithTwoValues) {
     const struct {
