@@ -1,0 +1,101 @@
+#include "parvo/mesh/CutData.h"
+
+#include <algorithm>
+#include <limits>
+
+#include <fmt/format.h>
+
+#include "parvo/MathUtility.h"
+#include "parvo/mesh/Model.h"
+
+namespace Parvo {
+
+std::string CutData::VertexPair::ToString() const {
+    return fmt::format("VertexPair {}:{}", FormatVector(v0->Position(), 3), FormatVector(v1->Position(), 3));
+}
+
+std::string CutData::EdgePair::ToString() const { return fmt::format("EdgePair {}:{}", e0.ToString(), e1.ToString()); }
+
+CutData::CutData(const Model& source, const Plane& plane)
+    : source(source),
+      plane(plane),
+      sourceDistances(source.VertexPositionMap().Size(), std::numeric_limits<float>::quiet_NaN()) {}
+
+float* CutData::FindSourceDistance(const Vector3& value) {
+    VertexPosition* const* found = source.VertexPositionMap().Find(value);
+    if (!found) return nullptr;
+    const std::uint32_t index = (*found)->Index();
+    return index < sourceDistances.size() ? &sourceDistances[index] : nullptr;
+}
+
+float CutData::GetSignedDistance(const HalfEdge* e, const Plane& p) {
+    const VertexPosition* position = e->Begin()->VertexPosition();
+    const std::uint32_t index = position->Index();
+    // A position of the source model finds its cache entry by index, without hashing its value.
+    if (index < sourceDistances.size() && source.VertexPositionMap().EntryAt(index).value == position) {
+        float& d = sourceDistances[index];
+        if (d != d) d = p.GetDistanceToPoint(position->Value());
+        return d;
+    }
+    return GetSignedDistance(position->Value());
+}
+
+float CutData::GetSignedDistance(const Vector3& value) {
+    if (const float* known = otherDistances.Find(value)) return *known;
+    if (float* d = FindSourceDistance(value)) {
+        if (*d != *d) *d = plane.GetDistanceToPoint(value);
+        return *d;
+    }
+    const float d = plane.GetDistanceToPoint(value);
+    otherDistances.TryEmplace(value, d);
+    return d;
+}
+
+Vertex* CutData::CreateLerpVertex(const Vertex* v0, const Vertex* v1, float blend) {
+    const VertexPair key(v0, v1);
+    if (Vertex* const* found = vertices.Find(key)) return *found;
+
+    Vertex* vertex = newVertices.New();
+    auto [slot, created] = vertexPositions.TryEmplace(PositionPair(v0->Position(), v1->Position()), nullptr);
+    if (created) {
+        const Vector3& a = v0->Position();
+        const Vector3& b = v1->Position();
+        const Vector3 value = a + std::clamp(blend, 0.0f, 1.0f) * (b - a);
+        *slot = newPositions.New(value, vertex);
+        // A new point is on the plane by construction, unless its value was classified already.
+        if (!otherDistances.Find(value)) {
+            if (float* d = FindSourceDistance(value)) {
+                if (*d != *d) *d = 0.0f;
+            } else {
+                otherDistances.TryEmplace(value, 0.0f);
+            }
+        }
+    }
+    vertex->SetPosition(*slot);
+    vertex->SetLerpExceptPosition(*v0, *v1, blend);
+    vertices.TryEmplace(key, vertex);
+    return vertex;
+}
+
+float CutData::GetCrossValue(const Vector3& normal, const Vector3& p0, const Vector3& p1, const Vector3& p2) {
+    auto [value, created] = edgeCrossValues.TryEmplace(EdgeRun(normal, p0, p1, p2), 0.0f);
+    if (created) *value = glm::dot(normal, glm::cross(p1 - p0, p2 - p1));
+    return *value;
+}
+
+bool CutData::IsInFrontOfEdge(const Vector3& point, const Vector3& edgeBegin, const Vector3& edgeEnd,
+                              const Vector3& normal) {
+    auto [value, created] = pointInclusions.TryEmplace({point, edgeBegin, edgeEnd, normal}, false);
+    if (created) *value = MathUtility::IsInFrontOfEdge(point, edgeBegin, edgeEnd, normal);
+    return *value;
+}
+
+bool CutData::GetEdgeIntersection(const PositionPair& edge0, const PositionPair& edge1) {
+    auto [value, created] = edgeIntersections.TryEmplace(EdgePair(edge0, edge1), false);
+    if (created) {
+        *value = MathUtility::IsIntersectedIn2DProjection(edge0.p0, edge0.p1 - edge0.p0, edge1.p0, edge1.p1 - edge1.p0);
+    }
+    return *value;
+}
+
+}  // namespace Parvo

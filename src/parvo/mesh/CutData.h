@@ -1,0 +1,131 @@
+#pragma once
+// The caches and scratch lists of one plane cut: every position is classified once, every split
+// edge gets one shared new point, and the cap's ear tests are not repeated between carving rounds.
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "parvo/mesh/FlatMap.h"
+#include "parvo/mesh/HalfEdge.h"
+#include "parvo/mesh/KeyTypes.h"
+#include "parvo/mesh/ObjectPool.h"
+#include "parvo/mesh/Plane.h"
+#include "parvo/mesh/Vertex.h"
+#include "parvo/mesh/VertexPosition.h"
+
+namespace Parvo {
+
+class Model;
+
+class CutData {
+public:
+    using Vector3 = Engine::Vector3;
+
+    // Two vertex objects, the one with the lexicographically smaller position first (with equal
+    // positions the second argument comes first).
+    struct VertexPair {
+        const Vertex* v0 = nullptr;
+        const Vertex* v1 = nullptr;
+        VertexPair(const Vertex* a, const Vertex* b) {
+            if (ComparePositions(a->Position(), b->Position()) < 0) {
+                v0 = a;
+                v1 = b;
+            } else {
+                v0 = b;
+                v1 = a;
+            }
+        }
+        friend bool operator==(const VertexPair&, const VertexPair&) = default;
+        std::string ToString() const;  // "VertexPair {0}:{1}" (F3)
+        struct Hash {
+            std::uint32_t operator()(const VertexPair& k) const {
+                return MixHash(reinterpret_cast<std::uintptr_t>(k.v0) * 0x9E3779B97F4A7C15ULL ^
+                               reinterpret_cast<std::uintptr_t>(k.v1));
+            }
+        };
+    };
+
+    // Two edges, ordered by PositionPair::Compare.
+    struct EdgePair {
+        PositionPair e0;
+        PositionPair e1;
+        EdgePair(const PositionPair& a, const PositionPair& b) {
+            if (Compare(a, b) > 0) {
+                e0 = b;
+                e1 = a;
+            } else {
+                e0 = a;
+                e1 = b;
+            }
+        }
+        static int Compare(const PositionPair& a, const PositionPair& b) {
+            const int first = ComparePositions(a.p0, b.p0);
+            return first != 0 ? first : ComparePositions(a.p1, b.p1);
+        }
+        friend bool operator==(const EdgePair&, const EdgePair&) = default;
+        std::string ToString() const;  // "EdgePair {0}:{1}"
+        struct Hash {
+            std::uint32_t operator()(const EdgePair& k) const {
+                return PositionPair::Hash{}(k.e0) * 0x85EBCA6Bu ^ PositionPair::Hash{}(k.e1);
+            }
+        };
+    };
+
+    struct PointinclusionKey {
+        Vector3 point;
+        Vector3 edgeBegin;
+        Vector3 edgeEnd;
+        Vector3 normal;
+        friend bool operator==(const PointinclusionKey& a, const PointinclusionKey& b) {
+            const PositionEqual eq;
+            return eq(a.point, b.point) && eq(a.edgeBegin, b.edgeBegin) && eq(a.edgeEnd, b.edgeEnd) &&
+                   eq(a.normal, b.normal);
+        }
+        struct Hash {
+            std::uint32_t operator()(const PointinclusionKey& k) const {
+                std::uint64_t h = HashPositionBits(k.point);
+                h = h * 0xD6E8FEB86659FD93ULL ^ HashPositionBits(k.edgeBegin);
+                h = h * 0xD6E8FEB86659FD93ULL ^ HashPositionBits(k.edgeEnd);
+                h = h * 0xD6E8FEB86659FD93ULL ^ HashPositionBits(k.normal);
+                return MixHash(h);
+            }
+        };
+    };
+
+    // The cache of the source model's positions is laid out by their index in that model.
+    CutData(const Model& source, const Plane& plane);
+
+    // Signed distance of `e`'s begin position, computed once per position value.
+    float GetSignedDistance(const HalfEdge* e, const Plane& plane);
+    float GetSignedDistance(const Vector3& value);
+    // The vertex at `blend` along v0 -> v1, shared by every face that splits the same edge between
+    // the same two vertex objects; its position is shared by every face that splits that edge, and
+    // counts as on the plane.
+    Vertex* CreateLerpVertex(const Vertex* v0, const Vertex* v1, float blend);
+    float GetCrossValue(const Vector3& normal, const Vector3& p0, const Vector3& p1, const Vector3& p2);
+    bool IsInFrontOfEdge(const Vector3& point, const Vector3& edgeBegin, const Vector3& edgeEnd, const Vector3& normal);
+    bool GetEdgeIntersection(const PositionPair& edge0, const PositionPair& edge1);
+
+    std::vector<HalfEdge*> faceEdges;
+    std::vector<Vertex*> faceVertices;
+    FlatMap<EdgeRun, float, EdgeRun::Hash, std::equal_to<EdgeRun>> edgeCrossValues;
+    FlatMap<EdgePair, bool, EdgePair::Hash, std::equal_to<EdgePair>> edgeIntersections;
+    FlatMap<PointinclusionKey, bool, PointinclusionKey::Hash, std::equal_to<PointinclusionKey>> pointInclusions;
+    FlatMap<VertexPair, Vertex*, VertexPair::Hash, std::equal_to<VertexPair>> vertices;
+    FlatMap<PositionPair, VertexPosition*, PositionPair::Hash, std::equal_to<PositionPair>> vertexPositions;
+
+private:
+    float* FindSourceDistance(const Vector3& value);
+
+    const Model& source;
+    Plane plane;
+    // Signed distances by value: the source model's positions in a flat array by index (NaN until
+    // asked), every other value (new points) in a map.
+    std::vector<float> sourceDistances;
+    FlatMap<Vector3, float, PositionHash, PositionEqual> otherDistances;
+    ObjectPool<Vertex> newVertices;
+    ObjectPool<VertexPosition> newPositions;
+};
+
+}  // namespace Parvo

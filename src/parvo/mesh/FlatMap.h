@@ -1,0 +1,136 @@
+#pragma once
+// An open-addressing hash map for the mesh code's small value keys. Entries live in one dense
+// array in insertion order (erasing moves the last entry into the gap), and a power-of-two table
+// of (hash, entry index) slots is probed linearly, so a lookup touches one or two cache lines and
+// nothing is allocated per element.
+
+#include <cassert>
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+namespace Parvo {
+
+template <class Key, class Value, class Hash, class Equal>
+class FlatMap {
+public:
+    struct Entry {
+        Key key;
+        Value value;
+    };
+
+    std::size_t Size() const { return entries.size(); }
+    bool Empty() const { return entries.empty(); }
+    auto begin() const { return entries.begin(); }
+    auto end() const { return entries.end(); }
+    auto begin() { return entries.begin(); }
+    auto end() { return entries.end(); }
+    const Entry& EntryAt(std::size_t i) const { return entries[i]; }
+
+    void Clear() {
+        entries.clear();
+        slots.assign(slots.size(), Slot{});
+    }
+
+    void Reserve(std::size_t count) {
+        entries.reserve(count);
+        std::size_t capacity = 16;
+        while (capacity < count * 2) capacity *= 2;
+        if (capacity > slots.size()) Rehash(capacity);
+    }
+
+    Value* Find(const Key& key) {
+        const std::size_t slot = FindSlot(key, Hash{}(key));
+        return slot == npos ? nullptr : &entries[slots[slot].index].value;
+    }
+    const Value* Find(const Key& key) const { return const_cast<FlatMap*>(this)->Find(key); }
+
+    // Inserts (key, value) unless the key is present; returns the stored value and whether it is new.
+    std::pair<Value*, bool> TryEmplace(const Key& key, const Value& value) {
+        if ((entries.size() + 1) * 2 > slots.size()) Rehash(slots.empty() ? 16 : slots.size() * 2);
+        const std::uint32_t hash = Hash{}(key);
+        std::size_t i = hash & mask;
+        while (slots[i].index != kEmpty) {
+            if (slots[i].hash == hash && Equal{}(entries[slots[i].index].key, key)) {
+                return {&entries[slots[i].index].value, false};
+            }
+            i = (i + 1) & mask;
+        }
+        slots[i] = {hash, static_cast<std::int32_t>(entries.size())};
+        entries.push_back({key, value});
+        return {&entries.back().value, true};
+    }
+
+    Value& operator[](const Key& key) { return *TryEmplace(key, Value{}).first; }
+
+    bool Erase(const Key& key) {
+        const std::uint32_t hash = Hash{}(key);
+        std::size_t slot = FindSlot(key, hash);
+        if (slot == npos) return false;
+        const std::int32_t index = slots[slot].index;
+        RemoveSlot(slot);
+        const std::int32_t last = static_cast<std::int32_t>(entries.size()) - 1;
+        if (index != last) {
+            // The last entry fills the gap; its slot is found through its own hash.
+            const std::uint32_t lastHash = Hash{}(entries[last].key);
+            std::size_t j = lastHash & mask;
+            while (slots[j].index != last) j = (j + 1) & mask;
+            slots[j].index = index;
+            entries[index] = std::move(entries[last]);
+        }
+        entries.pop_back();
+        return true;
+    }
+
+private:
+    static constexpr std::int32_t kEmpty = -1;
+    static constexpr std::size_t npos = ~std::size_t{0};
+    struct Slot {
+        std::uint32_t hash = 0;
+        std::int32_t index = kEmpty;
+    };
+
+    std::size_t FindSlot(const Key& key, std::uint32_t hash) const {
+        if (slots.empty()) return npos;
+        std::size_t i = hash & mask;
+        while (slots[i].index != kEmpty) {
+            if (slots[i].hash == hash && Equal{}(entries[slots[i].index].key, key)) return i;
+            i = (i + 1) & mask;
+        }
+        return npos;
+    }
+
+    // Backward-shift deletion keeps every probe sequence unbroken without tombstones.
+    void RemoveSlot(std::size_t hole) {
+        std::size_t j = hole;
+        for (;;) {
+            j = (j + 1) & mask;
+            if (slots[j].index == kEmpty) break;
+            const std::size_t home = slots[j].hash & mask;
+            if (((j - home) & mask) >= ((j - hole) & mask)) {
+                slots[hole] = slots[j];
+                hole = j;
+            }
+        }
+        slots[hole] = Slot{};
+    }
+
+    void Rehash(std::size_t capacity) {
+        assert((capacity & (capacity - 1)) == 0);
+        slots.assign(capacity, Slot{});
+        mask = capacity - 1;
+        for (std::size_t e = 0; e < entries.size(); ++e) {
+            const std::uint32_t hash = Hash{}(entries[e].key);
+            std::size_t i = hash & mask;
+            while (slots[i].index != kEmpty) i = (i + 1) & mask;
+            slots[i] = {hash, static_cast<std::int32_t>(e)};
+        }
+    }
+
+    std::vector<Entry> entries;
+    std::vector<Slot> slots;
+    std::size_t mask = 0;
+};
+
+}  // namespace Parvo

@@ -1,0 +1,60 @@
+#pragma once
+// One directed side of a face: it begins at a vertex, runs to the next half-edge's begin, and is
+// paired with the half-edge of the neighbouring face that joins the same two positions.
+
+#include <string>
+
+#include "engine/core/Math.h"
+#include "parvo/mesh/Vertex.h"
+
+namespace Parvo {
+
+class Face;
+
+class HalfEdge {
+public:
+    // Makes the new half-edge `begin`'s first edge.
+    HalfEdge(Parvo::Face* face, Vertex* begin) : begin(begin), face(face) { begin->SetFirstEdge(this); }
+
+    Vertex* Begin() const { return begin; }
+    Vertex* End() const { return next->begin; }
+    HalfEdge* Next() const { return next; }
+    HalfEdge* Prev() const { return prev; }
+    HalfEdge* Pair() const { return pair; }
+    Parvo::Face* Face() const { return face; }
+    const Engine::Vector3& BeginPosition() const { return begin->Position(); }
+    const Engine::Vector3& EndPosition() const { return next->begin->Position(); }
+
+    void SetBegin(Vertex* value) { begin = value; }
+    void OverrideFace(Parvo::Face* value) { face = value; }
+
+    static void Link(HalfEdge* prev, HalfEdge* next) {
+        prev->next = next;
+        next->prev = prev;
+    }
+    static void ConnectFace(HalfEdge* e0, HalfEdge* e1) {
+        e0->pair = e1;
+        e1->pair = e0;
+    }
+
+    // Linked both ways in its ring; a pair must point back, lie on another face and join the same
+    // two points the other way round. An open half-edge passes.
+    bool Validate() const;
+
+    // "HE {begin} -> {end} Pair: {True|False}  ID:{hex}"
+    std::string ToString() const;
+    // "[Polygon]\n" then one line per half-edge of the ring from this one.
+    std::string DumpPolygon() const;
+
+private:
+    friend class Face;
+    friend class Model;
+
+    Vertex* begin;
+    HalfEdge* next = nullptr;
+    HalfEdge* prev = nullptr;
+    HalfEdge* pair = nullptr;
+    Parvo::Face* face;
+};
+
+}  // namespace Parvo

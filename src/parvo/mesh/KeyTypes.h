@@ -1,0 +1,143 @@
+#pragma once
+// Small value records that key the mesh code's hash maps, their hashes, and the text forms of
+// vectors used by the diagnostic dumps.
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "engine/core/Math.h"
+
+namespace Parvo {
+
+using Engine::Vector2;
+using Engine::Vector3;
+using Engine::Vector4;
+
+enum class PrimitiveType { Triangles = 0, Quads = 1, Polygons = 2 };
+
+// Bit pattern of a float with -0 folded onto +0, since position keys compare as numbers.
+inline std::uint32_t FloatKeyBits(float f) {
+    if (f == 0.0f) return 0;
+    std::uint32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    return bits;
+}
+
+// A strong 64-to-32-bit finaliser (from MurmurHash3): every input bit reaches every output bit.
+inline std::uint32_t MixHash(std::uint64_t h) {
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdULL;
+    h ^= h >> 33;
+    h *= 0xc4ceb9fe1a85ec53ULL;
+    h ^= h >> 33;
+    return static_cast<std::uint32_t>(h);
+}
+
+inline std::uint64_t HashPositionBits(const Vector3& v) {
+    const std::uint64_t xy = FloatKeyBits(v.x) | (std::uint64_t{FloatKeyBits(v.y)} << 32);
+    return xy * 0x9E3779B97F4A7C15ULL ^ (std::uint64_t{FloatKeyBits(v.z)} * 0xC2B2AE3D27D4EB4FULL);
+}
+
+// Exact position keys: the three floats compared as numbers.
+struct PositionHash {
+    std::uint32_t operator()(const Vector3& v) const { return MixHash(HashPositionBits(v)); }
+};
+struct PositionEqual {
+    bool operator()(const Vector3& a, const Vector3& b) const { return a.x == b.x && a.y == b.y && a.z == b.z; }
+};
+
+struct PointerHash {
+    std::uint32_t operator()(const void* p) const { return MixHash(reinterpret_cast<std::uintptr_t>(p)); }
+};
+struct PointerEqual {
+    bool operator()(const void* a, const void* b) const { return a == b; }
+};
+
+// The dump form of a position's hash: h(x) ^ (h(y) << 2) ^ (h(z) >> 2) with an arithmetic shift.
+inline std::int32_t PositionHashCode(const Vector3& v) {
+    const auto h = [](float f) { return static_cast<std::int32_t>(FloatKeyBits(f)); };
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(h(v.x)) ^ (static_cast<std::uint32_t>(h(v.y)) << 2)) ^
+           (h(v.z) >> 2);
+}
+
+// Lexicographic order: x, then y, then z; -1, 0 or +1.
+inline int ComparePositions(const Vector3& a, const Vector3& b) {
+    if (a.x < b.x) return -1;
+    if (a.x > b.x) return 1;
+    if (a.y < b.y) return -1;
+    if (a.y > b.y) return 1;
+    if (a.z < b.z) return -1;
+    if (a.z > b.z) return 1;
+    return 0;
+}
+
+// "(x, y, z)" with each component in fixed-point form with `decimals` decimals.
+std::string FormatVector(const Vector3& v, int decimals);
+std::string FormatVector(const Vector2& v, int decimals);
+const char* FormatBool(bool value);
+
+// The undirected key of an edge: p0 is never lexicographically greater than p1.
+struct PositionPair {
+    Vector3 p0{0.0f};
+    Vector3 p1{0.0f};
+
+    PositionPair() = default;
+    PositionPair(const Vector3& a, const Vector3& b) {
+        if (ComparePositions(a, b) > 0) {
+            p0 = b;
+            p1 = a;
+        } else {
+            p0 = a;
+            p1 = b;
+        }
+    }
+
+    static int Compare(const PositionPair& a, const PositionPair& b) {
+        const int first = ComparePositions(a.p0, b.p0);
+        return first != 0 ? first : ComparePositions(a.p1, b.p1);
+    }
+
+    friend bool operator==(const PositionPair& a, const PositionPair& b) {
+        return PositionEqual{}(a.p0, b.p0) && PositionEqual{}(a.p1, b.p1);
+    }
+
+    std::string ToString() const;  // "PositionPair {0}:{1}" (F3)
+
+    struct Hash {
+        std::uint32_t operator()(const PositionPair& k) const {
+            return MixHash(HashPositionBits(k.p0) * 0xD6E8FEB86659FD93ULL ^ HashPositionBits(k.p1));
+        }
+    };
+};
+
+// A corner p0 -> p1 -> p2 of a face with the given normal, the key of the cut's cross-value cache.
+struct EdgeRun {
+    Vector3 faceNormal{0.0f};
+    Vector3 p0{0.0f};
+    Vector3 p1{0.0f};
+    Vector3 p2{0.0f};
+
+    EdgeRun() = default;
+    EdgeRun(const Vector3& faceNormal, const Vector3& p0, const Vector3& p1, const Vector3& p2)
+        : faceNormal(faceNormal), p0(p0), p1(p1), p2(p2) {}
+
+    friend bool operator==(const EdgeRun& a, const EdgeRun& b) {
+        const PositionEqual eq;
+        return eq(a.faceNormal, b.faceNormal) && eq(a.p0, b.p0) && eq(a.p1, b.p1) && eq(a.p2, b.p2);
+    }
+
+    std::string ToString() const;  // "EdgeRun {0}-{1}-{2}" (F3)
+
+    struct Hash {
+        std::uint32_t operator()(const EdgeRun& k) const {
+            std::uint64_t h = HashPositionBits(k.faceNormal);
+            h = h * 0xD6E8FEB86659FD93ULL ^ HashPositionBits(k.p0);
+            h = h * 0xD6E8FEB86659FD93ULL ^ HashPositionBits(k.p1);
+            h = h * 0xD6E8FEB86659FD93ULL ^ HashPositionBits(k.p2);
+            return MixHash(h);
+        }
+    };
+};
+
+}  // namespace Parvo

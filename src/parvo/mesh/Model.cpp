@@ -1,0 +1,348 @@
+#include "parvo/mesh/Model.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <limits>
+
+#include <fmt/format.h>
+
+#include "engine/core/Log.h"
+
+namespace Parvo {
+
+namespace {
+
+// Serial 0 means "no model"; every model (and every clear of one) takes a fresh serial.
+std::uint32_t NextSerial() {
+    static std::atomic<std::uint32_t> counter{0};
+    std::uint32_t s = ++counter;
+    if (s == 0) s = ++counter;
+    return s;
+}
+
+}  // namespace
+
+Model::Model(std::string name) : name(std::move(name)) { InitializeContainers(); }
+
+Model::Model(std::string name, const Engine::Mesh& mesh, float mergeNormalDistanceThreshold) : name(std::move(name)) {
+    std::vector<PrimitiveList> lists;
+    lists.reserve(mesh.SubMeshCount());
+    for (int k = 0; k < mesh.SubMeshCount(); ++k) lists.emplace_back(PrimitiveType::Triangles, mesh.GetTriangles(k));
+    Initialize(mesh.Vertices(), mesh.Normals(), mesh.Tangents(), mesh.Uv(0), mesh.Colors32(), lists,
+               mergeNormalDistanceThreshold);
+}
+
+Model::Model(std::string name, std::span<const Vector3> vertices, std::span<const Vector3> normals,
+             std::span<const Vector4> tangents, std::span<const Vector2> uvs, std::span<const Color32> colors,
+             std::span<const PrimitiveList> primitiveLists, float mergeNormalDistanceThreshold)
+    : name(std::move(name)) {
+    Initialize(vertices, normals, tangents, uvs, colors, primitiveLists, mergeNormalDistanceThreshold);
+}
+
+Model::Model(Model&&) noexcept = default;
+Model& Model::operator=(Model&&) noexcept = default;
+Model::~Model() = default;
+
+void Model::InitializeContainers() {
+    serial = NextSerial();
+    storage = std::make_unique<Storage>();
+    vertices.clear();
+    openEdges = {};
+    openEdgeCount = 0;
+    faces.clear();
+    vertexPositions = {};
+    vertexDic.Clear();
+}
+
+void Model::Clear() {
+    InitializeContainers();
+    valid = false;
+}
+
+void Model::CheckVertexIndex(int index) const {
+    if (index < 0 || index >= static_cast<int>(vertices.size())) {
+        throw ModelError(fmt::format("Model \"{}\": index {} is outside the {} vertices", name, index, vertices.size()));
+    }
+}
+
+void Model::Initialize(std::span<const Vector3> inVertices, std::span<const Vector3> normals,
+                       std::span<const Vector4> tangents, std::span<const Vector2> uvs, std::span<const Color32> colors,
+                       std::span<const PrimitiveList> primitiveLists, float mergeNormalDistanceThreshold) {
+    const std::size_t n = inVertices.size();
+    if (!normals.empty() && normals.size() < n) {
+        throw ModelError(fmt::format("Model \"{}\": {} normals for {} vertices", name, normals.size(), n));
+    }
+    const bool hasNormals = !normals.empty();
+    const bool hasTangents = tangents.size() >= n;
+    const bool hasUvs = uvs.size() >= n;
+    const bool hasColors = colors.size() >= n;
+
+    InitializeContainers();
+
+    // Size the pools and maps for the whole input, so building allocates a few blocks only.
+    std::size_t faceCount = 0;
+    std::size_t cornerCount = 0;
+    for (const auto& list : primitiveLists) {
+        const auto& idx = list.Indices();
+        switch (list.Type()) {
+            case PrimitiveType::Triangles: faceCount += idx.size() / 3; cornerCount += idx.size(); break;
+            case PrimitiveType::Quads: faceCount += idx.size() / 4; cornerCount += idx.size(); break;
+            case PrimitiveType::Polygons:
+                for (std::size_t j = 0; j < idx.size() && idx[j] > 0; j += idx[j] + 1) {
+                    ++faceCount;
+                    cornerCount += idx[j];
+                }
+                break;
+        }
+    }
+    storage->vertices.Reserve(n);
+    storage->positions.Reserve(n);
+    storage->faces.Reserve(faceCount);
+    storage->edges.Reserve(cornerCount);
+    vertices.reserve(n);
+    faces.reserve(faceCount);
+    vertexPositions.Reserve(n);
+    openEdges.Reserve(cornerCount / 2);
+
+    for (std::size_t i = 0; i < n; ++i) {
+        Vertex* v = storage->vertices.New();
+        if (hasNormals) v->SetNormal(normals[i]);
+        if (hasTangents) v->SetTangent(tangents[i]);
+        if (hasUvs) v->SetUv(uvs[i]);
+        if (hasColors) v->SetColor(colors[i]);
+        GetOrCreateVertexPositionCopy(inVertices[i], v);
+        AppendVertex(v);
+    }
+
+    for (std::size_t k = 0; k < primitiveLists.size(); ++k) {
+        const PrimitiveList& list = primitiveLists[k];
+        const std::vector<int>& idx = list.Indices();
+        const int listIndex = static_cast<int>(k);
+        const int count = static_cast<int>(idx.size());
+        switch (list.Type()) {
+            case PrimitiveType::Triangles:
+                if (count % 3 != 0) {
+                    throw ModelError(fmt::format("Model \"{}\": triangle list {} has {} indices, not a multiple of 3",
+                                                 name, k, count));
+                }
+                for (int j = 0; j < count; j += 3) AddTriangle(idx[j], idx[j + 1], idx[j + 2], listIndex);
+                break;
+            case PrimitiveType::Quads:
+                if (count % 4 != 0) {
+                    throw ModelError(fmt::format("Model \"{}\": quad list {} has {} indices, not a multiple of 4",
+                                                 name, k, count));
+                }
+                for (int j = 0; j < count; j += 4) AddPolygon(4, idx, j, listIndex);
+                break;
+            case PrimitiveType::Polygons:
+                for (int j = 0; j < count;) {
+                    const int m = idx[j];
+                    if (m < 1 || j + 1 + m > count) {
+                        throw ModelError(fmt::format(
+                            "Model \"{}\": polygon list {} has a polygon of {} corners at offset {} past its {} indices",
+                            name, k, m, j, count));
+                    }
+                    AddPolygon(m, idx, j + 1, listIndex);
+                    j += m + 1;
+                }
+                break;
+        }
+    }
+
+    if (mergeNormalDistanceThreshold >= 0.0f) MergePolygons(mergeNormalDistanceThreshold);
+    valid = Validate(nullptr);
+}
+
+void Model::AppendVertex(Vertex* vertex) {
+    vertex->SetOwner(serial, static_cast<std::uint32_t>(vertices.size()));
+    vertices.push_back(vertex);
+}
+
+Vertex* Model::NewVertex(const Vertex& src) {
+    Vertex* v = storage->vertices.New(src);
+    AppendVertex(v);
+    return v;
+}
+
+VertexPosition* Model::GetOrCreateVertexPositionCopy(const Vector3& positionValue, Vertex* vertex) {
+    auto [slot, created] = vertexPositions.TryEmplace(positionValue, nullptr);
+    if (created) {
+        *slot = storage->positions.New(positionValue, vertex);
+        (*slot)->SetIndex(static_cast<std::uint32_t>(vertexPositions.Size() - 1));
+    }
+    vertex->SetPosition(*slot);
+    return *slot;
+}
+
+Vertex* Model::GetOrCreateVertexCopy(const Vertex* src) {
+    if (Vertex* found = vertexDic.Find(src)) return found;
+    Vertex* copy = NewVertex(*src);
+    GetOrCreateVertexPositionCopy(src->Position(), copy);
+    vertexDic.Insert(src, copy);
+    return copy;
+}
+
+Face* Model::CreateEmptyFace(int primitiveListIndex) { return CreateEmptyFace(primitiveListIndex, Vector3(0.0f)); }
+
+Face* Model::CreateEmptyFace(int primitiveListIndex, const Vector3& normal) {
+    Face* face = storage->faces.New(storage->edges, primitiveListIndex, normal);
+    faces.push_back(face);
+    return face;
+}
+
+Face* Model::CreateEmptyFace(const Face& srcFace) { return CreateEmptyFace(srcFace.PrimitiveListIndex(), srcFace.Normal()); }
+
+void Model::CloseFace(Face* face) {
+    HalfEdge* e = face->FirstEdge();
+    for (int i = 0, n = face->EdgeCount(); i < n; ++i, e = e->Next()) ConnectEdges(e);
+}
+
+void Model::ConnectEdges(HalfEdge* e) {
+    const PositionPair key(e->BeginPosition(), e->EndPosition());
+    auto [slot, created] = openEdges.TryEmplace(key, e);
+    if (created) {
+        ++openEdgeCount;
+        return;
+    }
+    HalfEdge* h = *slot;
+    if (!h->Pair()) {
+        HalfEdge::ConnectFace(e, h);
+        --openEdgeCount;
+        return;
+    }
+    // A third face on one edge: report the three rings and leave this half-edge open.
+    Engine::Log::Info(h->DumpPolygon());
+    Engine::Log::Info(h->Pair()->DumpPolygon());
+    Engine::Log::Info(e->DumpPolygon());
+}
+
+Face* Model::AddTriangle(int vertexIndex0, int vertexIndex1, int vertexIndex2, int primitiveListIndex) {
+    CheckVertexIndex(vertexIndex0);
+    CheckVertexIndex(vertexIndex1);
+    CheckVertexIndex(vertexIndex2);
+    Face* face = CreateEmptyFace(primitiveListIndex);
+    face->AddEdge(vertices[vertexIndex0]);
+    face->AddEdge(vertices[vertexIndex1]);
+    face->AddEdge(vertices[vertexIndex2]);
+    face->CalcNormal();
+    CloseFace(face);
+    return face;
+}
+
+Face* Model::AddPolygon(int vertexCount, std::span<const int> indices, int indexOffset, int primitiveListIndex) {
+    if (indexOffset < 0 || indexOffset + vertexCount > static_cast<int>(indices.size())) {
+        throw ModelError(fmt::format("Model \"{}\": polygon of {} corners at offset {} runs past {} indices", name,
+                                     vertexCount, indexOffset, indices.size()));
+    }
+    for (int m = 0; m < vertexCount; ++m) CheckVertexIndex(indices[indexOffset + m]);
+    Face* face = CreateEmptyFace(primitiveListIndex);
+    for (int m = 0; m < vertexCount; ++m) face->AddEdge(vertices[indices[indexOffset + m]]);
+    face->CalcNormal();
+    CloseFace(face);
+    return face;
+}
+
+void Model::MergePolygons(float normalDistanceThreshold) {
+    const std::size_t before = faces.size();
+    const float sq = normalDistanceThreshold * normalDistanceThreshold;
+    std::vector<Vector3> tmpPositions;
+    for (Face* face : faces) {
+        if (face->EdgeCount() == 0) continue;
+        HalfEdge* e = face->FirstEdge();
+        // The face grows as it absorbs neighbours, so its count is read again after every step.
+        // A merged edge leaves the ring but still points at its old successor, which stays in it.
+        for (int i = 0; i < face->EdgeCount(); ++i, e = e->Next()) {
+            if (e->Pair() && e->Pair()->Face() != face) face->TryMerge(e->Pair()->Face(), e, sq, tmpPositions);
+        }
+    }
+    std::erase_if(faces, [](const Face* f) { return f->EdgeCount() == 0; });
+    Engine::Log::Info(fmt::format("MergePolygons: {} -> {}", before, faces.size()));
+}
+
+bool Model::CheckFace(const Face& face, float areaThreshold, bool warnAsError) const {
+    if (!face.Validate() || !face.IsConvex() || face.IsDegenerated()) return false;
+    return !warnAsError || face.GetMinimumTriangleArea() >= areaThreshold;
+}
+
+bool Model::Validate(std::string* sb) const {
+    bool ok = true;
+    for (const auto& entry : vertexPositions) {
+        if (!entry.value->Validate()) {
+            ok = false;
+            if (sb) *sb += fmt::format("vertexPositions {} is invalid.\n", FormatVector(entry.value->Value(), 3));
+        }
+    }
+    for (std::size_t i = 0; i < vertices.size(); ++i) {
+        if (!vertices[i]->Validate()) {
+            ok = false;
+            if (sb) *sb += fmt::format("vertices[{}] is invalid.\n", i);
+        }
+    }
+    for (std::size_t i = 0; i < faces.size(); ++i) {
+        if (!faces[i]->Validate()) {
+            ok = false;
+            if (sb) *sb += fmt::format("faces[{}] is invalid.\n", i);
+        }
+    }
+    return ok;
+}
+
+std::vector<HalfEdge*> Model::OpenEdges() const {
+    std::vector<HalfEdge*> result;
+    result.reserve(openEdgeCount);
+    for (const auto& entry : openEdges) {
+        if (!entry.value->Pair()) result.push_back(entry.value);
+    }
+    return result;
+}
+
+std::vector<VertexPosition*> Model::VertexPositions() const {
+    std::vector<VertexPosition*> result;
+    result.reserve(vertexPositions.Size());
+    for (const auto& entry : vertexPositions) result.push_back(entry.value);
+    return result;
+}
+
+bool Model::IsClosed(bool fullCheck) const {
+    if (!fullCheck) return openEdgeCount == 0;
+    for (const Face* face : faces) {
+        const HalfEdge* e = face->FirstEdge();
+        for (int i = 0; i < face->EdgeCount(); ++i, e = e->Next()) {
+            if (!e->Pair()) return false;
+        }
+    }
+    return true;
+}
+
+float Model::CalcSurfaceArea() const {
+    float sum = 0.0f;
+    for (const Face* face : faces) sum += face->CalcSurfaceArea();
+    return sum;
+}
+
+Engine::Bounds Model::CalcBounds() const {
+    if (vertexPositions.Empty()) return {};
+    Vector3 min(std::numeric_limits<float>::max());
+    Vector3 max(-std::numeric_limits<float>::max());
+    for (const auto& entry : vertexPositions) {
+        min = glm::min(min, entry.key);
+        max = glm::max(max, entry.key);
+    }
+    return Engine::Bounds::FromMinMax(min, max);
+}
+
+float Model::CalcMaxDistanceFrom(const Vector3& p) const {
+    float best = 0.0f;
+    for (const auto& entry : vertexPositions) best = std::max(best, Engine::Math::SqrMagnitude(entry.value->Value() - p));
+    return std::sqrt(best);
+}
+
+bool Model::IsAllFaceConvex() const {
+    for (const Face* face : faces) {
+        if (!face->IsConvex()) return false;
+    }
+    return true;
+}
+
+}  // namespace Parvo

@@ -1,0 +1,191 @@
+#pragma once
+// The editable polygon mesh: a half-edge structure whose corners (vertices) carry full attributes
+// and whose positions are shared objects, so corners at one point with different attributes still
+// belong to one point of the surface. Built from arrays or an engine mesh, cut by planes, exported
+// back to arrays and engine meshes.
+//
+// Elements live in per-model pools and link by pointer; a model is movable (the elements stay put)
+// and not copyable. Not safe for concurrent use.
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/render/Color32.h"
+#include "engine/render/Mesh.h"
+#include "parvo/mesh/Face.h"
+#include "parvo/mesh/FlatMap.h"
+#include "parvo/mesh/HalfEdge.h"
+#include "parvo/mesh/KeyTypes.h"
+#include "parvo/mesh/ModelError.h"
+#include "parvo/mesh/ObjectPool.h"
+#include "parvo/mesh/Plane.h"
+#include "parvo/mesh/Vertex.h"
+#include "parvo/mesh/VertexCopyMap.h"
+#include "parvo/mesh/VertexPosition.h"
+
+namespace Parvo {
+
+class CutData;
+// The open half-edges of a piece waiting for a cap, in the order they were found.
+using CutEdgeSet = FlatMap<HalfEdge*, char, PointerHash, PointerEqual>;
+
+class Model {
+public:
+    using Vector2 = Engine::Vector2;
+    using Vector3 = Engine::Vector3;
+    using Vector4 = Engine::Vector4;
+    using Color32 = Engine::Color32;
+
+    // One index list: 3 indices per triangle, 4 per quadrilateral, or per polygon its count n and
+    // then n indices.
+    class PrimitiveList {
+    public:
+        explicit PrimitiveList(PrimitiveType type = PrimitiveType::Triangles) : type(type) {}
+        PrimitiveList(PrimitiveType type, std::vector<int> indices) : type(type), indices(std::move(indices)) {}
+        PrimitiveType Type() const { return type; }
+        const std::vector<int>& Indices() const { return indices; }
+        std::vector<int>& MutableIndices() { return indices; }
+        void SetIndices(std::vector<int> value) { indices = std::move(value); }
+
+    private:
+        PrimitiveType type;
+        std::vector<int> indices;
+    };
+
+    using PositionMap = FlatMap<Vector3, VertexPosition*, PositionHash, PositionEqual>;
+    using OpenEdgeMap = FlatMap<PositionPair, HalfEdge*, PositionPair::Hash, std::equal_to<PositionPair>>;
+
+    explicit Model(std::string name = "");
+    // Builds from an engine mesh: one triangle list per sub-mesh. A threshold of 0 or more merges
+    // coplanar neighbours whose normals differ by less than it.
+    Model(std::string name, const Engine::Mesh& mesh, float mergeNormalDistanceThreshold);
+    // Builds from arrays; normals, tangents, uvs and colors may be empty. Optional lists shorter
+    // than `vertices` count as absent, except normals, which must cover every vertex. Throws
+    // ModelError naming the problem for an index outside the vertices, a short normals list or an
+    // index list that does not fit its type.
+    Model(std::string name, std::span<const Vector3> vertices, std::span<const Vector3> normals,
+          std::span<const Vector4> tangents, std::span<const Vector2> uvs, std::span<const Color32> colors,
+          std::span<const PrimitiveList> primitiveLists, float mergeNormalDistanceThreshold);
+
+    Model(Model&&) noexcept;
+    Model& operator=(Model&&) noexcept;
+    Model(const Model&) = delete;
+    Model& operator=(const Model&) = delete;
+    ~Model();
+
+    const std::string& Name() const { return name; }
+    void SetName(std::string value) { name = std::move(value); }
+    int FaceCount() const { return static_cast<int>(faces.size()); }
+    bool Valid() const { return valid; }
+    const std::vector<Face*>& Faces() const { return faces; }
+    const std::vector<Vertex*>& Vertices() const { return vertices; }
+    const PositionMap& VertexPositionMap() const { return vertexPositions; }
+    // Half-edges registered under their edge's key that still wait for a pair.
+    std::vector<HalfEdge*> OpenEdges() const;
+    // The shared positions in map order.
+    std::vector<VertexPosition*> VertexPositions() const;
+    // Identifies this model's elements (Vertex::OwnerSerial); changes when the model is cleared.
+    std::uint32_t Serial() const { return serial; }
+
+    // Fresh empty containers; `valid` false.
+    void Clear();
+    // Reports invalid positions, vertices and faces into `sb` when given; never repairs.
+    bool Validate(std::string* sb = nullptr) const;
+
+    // Building blocks, also used by the cut.
+    void InitializeContainers();
+    VertexPosition* GetOrCreateVertexPositionCopy(const Vector3& positionValue, Vertex* vertex);
+    Vertex* GetOrCreateVertexCopy(const Vertex* src);
+    Face* CreateEmptyFace(int primitiveListIndex);
+    Face* CreateEmptyFace(int primitiveListIndex, const Vector3& normal);
+    Face* CreateEmptyFace(const Face& srcFace);
+    HalfEdge* AddVertexCopyToFace(Face* face, const Vertex* srcV) { return face->AddEdge(GetOrCreateVertexCopy(srcV)); }
+    void CloseFace(Face* face);
+    // Pairs `e` with the open half-edge joining the same two positions, or waits for one.
+    void ConnectEdges(HalfEdge* e);
+    Face* AddTriangle(int vertexIndex0, int vertexIndex1, int vertexIndex2, int primitiveListIndex);
+    Face* AddPolygon(int vertexCount, std::span<const int> indices, int indexOffset, int primitiveListIndex);
+    void MergePolygons(float normalDistanceThreshold);
+    bool CheckFace(const Face& face, float areaThreshold, bool warnAsError) const;
+
+    // Queries.
+    bool IsClosed(bool fullCheck) const;
+    float CalcSurfaceArea() const;
+    Engine::Bounds CalcBounds() const;
+    float CalcMaxDistanceFrom(const Vector3& p) const;
+    bool IsAllFaceConvex() const;
+
+    // Splits this model by the plane into `front` and `back` (cleared first) and caps the openings.
+    // This model is only read. A guard that trips throws ModelError with its message; both pieces
+    // are then cleared. A face split that cannot start leaves both pieces empty.
+    void Cut(Model& front, Model& back, const Plane& plane, float onPlaneTorrelance, int cutFacePrimitiveListIndex,
+             const Vector2& cutFaceUvCenter, float cutFaceUvScale) const;
+
+    // The cut's steps, on the receiving piece.
+    void AddCopy(const Face& srcFace, CutData& cutData);
+    static bool CutFaceConvex(Model& frontModel, Model& backModel, const Face& srcFace, const Plane& plane,
+                              float onPlaneTorrelance, CutData& cutData);
+    // Caps every opening of this piece. `againstPlane` gives the caps the normal -n (the front
+    // piece's outside), otherwise +n (the back piece's outside).
+    void CloseCutPlane(CutData& cutData, const Plane& plane, float onPlaneTorrelance, const Vector2& cutFaceUvCenter,
+                       float cutFaceUvScale, int cutFacePrimitiveListIndex, bool againstPlane);
+    void AddCutFace(CutData& cutData, const Plane& plane, float onPlaneTorrelance, const Vector2& uvCenter,
+                    float uvScale, int primitiveListIndex, CutEdgeSet& cutEdges, bool againstPlane);
+    bool FindCutEdgeLoop(CutData& cutData, const Plane& plane, float onPlaneTorrelance, CutEdgeSet& cutEdges);
+    Face* CreateCutFace(CutData& cutData, const Plane& plane, const Vector2& uvCenter, float uvScale,
+                        int primitiveListIndex, bool againstPlane);
+    void DivideToConvex(Face* face, CutData& cutData);
+    bool CarveTriangleFrom(Face* face, CutData& cutData);
+    bool TryCarveTriangleFrom(Face* face, HalfEdge* centerEdge, CutData& cutData);
+
+    // Export and maintenance.
+    void ToArrays(std::vector<Vector3>& verticesOut, std::vector<Vector3>* normalsOut,
+                  std::vector<Vector4>* tangentsOut, std::vector<Vector2>* uvsOut, std::vector<Color32>* colorsOut,
+                  std::vector<PrimitiveList>& primitiveListsOut) const;
+    void FillMeshPN(Engine::Mesh& dst) const;
+    void FillMeshPNT(Engine::Mesh& dst) const;
+    void FillMeshPNTT(Engine::Mesh& dst) const;
+    static void FillMeshIndices(Engine::Mesh& dst, std::span<const PrimitiveList> primitiveLists);
+    // Every face gets its own corner vertices carrying the face normal; positions stay shared.
+    void SharpenEdges();
+    // Moves every position by a uniform random offset in [-width, width]³ from the engine's random
+    // source. Throws ModelError, with the positions restored, when two positions would coincide.
+    void Purtuabate(float width);
+    std::string Dump() const;
+    std::string DumpOpenEdges(bool fullCheck) const;
+
+private:
+    struct Storage {
+        ObjectPool<VertexPosition> positions;
+        ObjectPool<Vertex> vertices;
+        ObjectPool<HalfEdge> edges;
+        ObjectPool<Face> faces;
+    };
+
+    void Initialize(std::span<const Vector3> vertices, std::span<const Vector3> normals,
+                    std::span<const Vector4> tangents, std::span<const Vector2> uvs, std::span<const Color32> colors,
+                    std::span<const PrimitiveList> primitiveLists, float mergeNormalDistanceThreshold);
+    Vertex* NewVertex(const Vertex& src);
+    void AppendVertex(Vertex* vertex);
+    void CheckVertexIndex(int index) const;
+    void FillMesh(Engine::Mesh& dst, bool withUv, bool withTangents) const;
+
+    std::string name;
+    std::uint32_t serial = 0;
+    std::unique_ptr<Storage> storage;
+    std::vector<Vertex*> vertices;
+    // Every half-edge registered by ConnectEdges, under its edge's key. Paired entries stay, so a
+    // third face on an edge finds the first two; openEdgeCount counts the entries still open.
+    OpenEdgeMap openEdges;
+    std::size_t openEdgeCount = 0;
+    std::vector<Face*> faces;
+    PositionMap vertexPositions;
+    bool valid = false;
+    VertexCopyMap vertexDic;
+};
+
+}  // namespace Parvo

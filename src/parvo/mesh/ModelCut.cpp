@@ -1,0 +1,261 @@
+// The plane cut: copy or split every face, then cap each piece's openings with convex polygons.
+
+#include <cassert>
+#include <limits>
+
+#include "engine/core/Log.h"
+#include "parvo/MathUtility.h"
+#include "parvo/mesh/CutData.h"
+#include "parvo/mesh/Model.h"
+
+namespace Parvo {
+
+namespace {
+
+constexpr int kMaxSplitCorners = 9999;
+constexpr int kMaxOpenings = 100;
+constexpr int kMaxTurningSteps = 1000;
+constexpr int kMaxCarvedTriangles = 999;
+
+}  // namespace
+
+void Model::Cut(Model& front, Model& back, const Plane& plane, float onPlaneTorrelance, int cutFacePrimitiveListIndex,
+                const Vector2& cutFaceUvCenter, float cutFaceUvScale) const {
+    assert(&front != this && &back != this && &front != &back);
+    front.Clear();
+    back.Clear();
+    const float t = onPlaneTorrelance;
+    CutData cutData(*this, plane);
+    for (Model* piece : {&front, &back}) {
+        piece->vertexDic.UseFlatArrayFor(serial, vertices.size());
+        piece->storage->faces.Reserve(faces.size() / 2 + 16);
+        piece->storage->edges.Reserve(storage->edges.Count() / 2 + 64);
+        piece->storage->vertices.Reserve(vertices.size() / 2 + 64);
+        piece->storage->positions.Reserve(vertexPositions.Size() / 2 + 64);
+        piece->faces.reserve(faces.size() / 2 + 16);
+        piece->vertices.reserve(vertices.size() / 2 + 64);
+        piece->vertexPositions.Reserve(vertexPositions.Size() / 2 + 64);
+        piece->openEdges.Reserve(storage->edges.Count() / 4 + 64);
+    }
+
+    try {
+        for (const Face* face : faces) {
+            bool hasFront = false;
+            bool hasBack = false;
+            const HalfEdge* e = face->FirstEdge();
+            for (int i = 0, n = face->EdgeCount(); i < n; ++i, e = e->Next()) {
+                const float d = cutData.GetSignedDistance(e, plane);
+                hasFront |= d > t;
+                hasBack |= d < -t;
+            }
+            if (!hasFront || !hasBack) {
+                // A face lying in the plane goes to the piece whose outside its normal points to.
+                const bool toBack = !hasFront && (hasBack || glm::dot(plane.normal, face->Normal()) > 0.0f);
+                (toBack ? back : front).AddCopy(*face, cutData);
+            } else if (!CutFaceConvex(front, back, *face, plane, t, cutData)) {
+                front.Clear();
+                back.Clear();
+                return;
+            }
+        }
+        front.CloseCutPlane(cutData, plane, t, cutFaceUvCenter, cutFaceUvScale, cutFacePrimitiveListIndex, true);
+        back.CloseCutPlane(cutData, plane, t, cutFaceUvCenter, cutFaceUvScale, cutFacePrimitiveListIndex, false);
+    } catch (...) {
+        // Half-built pieces are never handed out.
+        front.Clear();
+        back.Clear();
+        throw;
+    }
+}
+
+void Model::AddCopy(const Face& srcFace, CutData& /*cutData*/) {
+    Face* face = CreateEmptyFace(srcFace);
+    const HalfEdge* e = srcFace.FirstEdge();
+    for (int i = 0, n = srcFace.EdgeCount(); i < n; ++i, e = e->Next()) face->AddEdge(GetOrCreateVertexCopy(e->Begin()));
+    CloseFace(face);
+}
+
+bool Model::CutFaceConvex(Model& frontModel, Model& backModel, const Face& srcFace, const Plane& plane,
+                          float onPlaneTorrelance, CutData& cutData) {
+    const float t = onPlaneTorrelance;
+    const int n = srcFace.EdgeCount();
+    HalfEdge* e = srcFace.FirstEdge();
+
+    // Find a corner in front, then the run behind it: eA enters the run, eB leaves it.
+    int i = 0;
+    while (!(cutData.GetSignedDistance(e, plane) > t)) {
+        if (++i >= n) return false;
+        e = e->Next();
+    }
+    int j = 0;
+    while (!(cutData.GetSignedDistance(e, plane) < -t)) {
+        if (++j > n) return false;
+        e = e->Next();
+    }
+    HalfEdge* eA = e->Prev();
+    while (!(cutData.GetSignedDistance(e, plane) > t)) {
+        if (++j > n) return false;
+        e = e->Next();
+    }
+    HalfEdge* eB = e->Prev();
+
+    const float dA = cutData.GetSignedDistance(eA, plane);
+    const float dA1 = cutData.GetSignedDistance(eA->Next(), plane);
+    const float dB = cutData.GetSignedDistance(eB, plane);
+    const float dB1 = cutData.GetSignedDistance(eB->Next(), plane);
+    const bool newS1 = dA > t;
+    const bool newS2 = dB < -t;
+    Vertex* s1 = newS1 ? cutData.CreateLerpVertex(eA->Begin(), eA->End(), dA / (dA - dA1)) : eA->Begin();
+    Vertex* s2 = newS2 ? cutData.CreateLerpVertex(eB->Begin(), eB->End(), dB / (dB - dB1)) : eB->Begin();
+
+    // Each piece takes one split point, the run on its side, and the other split point if new.
+    const auto build = [&](Model& piece, Vertex* first, HalfEdge* from, HalfEdge* to, Vertex* last, bool lastIsNew) {
+        Face* face = piece.CreateEmptyFace(srcFace);
+        piece.AddVertexCopyToFace(face, first);
+        int added = 0;
+        for (HalfEdge* h = from->Next();; h = h->Next()) {
+            if (++added > kMaxSplitCorners) throw ModelError("BAKANA");
+            piece.AddVertexCopyToFace(face, h->Begin());
+            if (h == to) break;
+        }
+        if (lastIsNew) piece.AddVertexCopyToFace(face, last);
+        piece.CloseFace(face);
+    };
+    build(backModel, s1, eA, eB, s2, newS2);
+    build(frontModel, s2, eB, eA, s1, newS1);
+    return true;
+}
+
+void Model::CloseCutPlane(CutData& cutData, const Plane& plane, float onPlaneTorrelance, const Vector2& cutFaceUvCenter,
+                          float cutFaceUvScale, int cutFacePrimitiveListIndex, bool againstPlane) {
+    CutEdgeSet cutEdges;
+    for (const Face* face : faces) {
+        HalfEdge* e = face->FirstEdge();
+        for (int i = 0, n = face->EdgeCount(); i < n; ++i, e = e->Next()) {
+            if (!e->Pair()) cutEdges.TryEmplace(e, 0);
+        }
+    }
+    int calls = 0;
+    while (!cutEdges.Empty()) {
+        if (++calls > kMaxOpenings) throw ModelError("Infinite loop in CloseCutPlane()");
+        AddCutFace(cutData, plane, onPlaneTorrelance, cutFaceUvCenter, cutFaceUvScale, cutFacePrimitiveListIndex,
+                   cutEdges, againstPlane);
+    }
+}
+
+void Model::AddCutFace(CutData& cutData, const Plane& plane, float onPlaneTorrelance, const Vector2& uvCenter,
+                       float uvScale, int primitiveListIndex, CutEdgeSet& cutEdges, bool againstPlane) {
+    if (!FindCutEdgeLoop(cutData, plane, onPlaneTorrelance, cutEdges)) return;
+    Face* cap = CreateCutFace(cutData, plane, uvCenter, uvScale, primitiveListIndex, againstPlane);
+    DivideToConvex(cap, cutData);
+}
+
+bool Model::FindCutEdgeLoop(CutData& cutData, const Plane& plane, float onPlaneTorrelance, CutEdgeSet& cutEdges) {
+    const float t = onPlaneTorrelance;
+    HalfEdge* const s = cutEdges.EntryAt(0).key;
+    cutData.faceVertices.clear();
+    HalfEdge* e = s;
+    int steps = 0;
+    for (;;) {
+        cutData.faceVertices.push_back(e->Begin());
+        cutEdges.Erase(e);
+        // Turn around e's end through the neighbouring faces to the open half-edge that goes on.
+        HalfEdge* g = e->Next();
+        while (g->Pair()) {
+            if (steps >= kMaxTurningSteps) throw ModelError("Infinite loop detected.");
+            ++steps;
+            g = g->Pair()->Next();
+            if (g == e->Next()) {
+                Engine::Log::Error("BAKANA というか来るの?ここ");
+                break;
+            }
+        }
+        if (g == s) return true;
+        const float d = cutData.GetSignedDistance(g, plane);
+        if (d > t || d < -t) return false;
+        // An open half-edge traced already (two openings touching at a point) cannot close this loop.
+        if (!cutEdges.Find(g)) return false;
+        e = g;
+    }
+}
+
+Face* Model::CreateCutFace(CutData& cutData, const Plane& plane, const Vector2& uvCenter, float uvScale,
+                           int primitiveListIndex, bool againstPlane) {
+    const Vector3 m = againstPlane ? -plane.normal : plane.normal;
+    Face* face = CreateEmptyFace(primitiveListIndex, m);
+    const Engine::Quaternion q = Engine::Math::FromToRotation(m, Vector3(0, 1, 0));
+    Vector2 min(std::numeric_limits<float>::max());
+    Vector2 max(-std::numeric_limits<float>::max());
+    for (const Vertex* v : cutData.faceVertices) {
+        const Vector3 r = q * v->Position();
+        min = glm::min(min, Vector2(r.x, r.z));
+        max = glm::max(max, Vector2(r.x, r.z));
+    }
+    const Vector2 center = (min + max) * 0.5f;
+
+    // The traced boundary reversed winds the cap opposite to its neighbours, as a closed surface needs.
+    cutData.faceEdges.clear();
+    for (auto it = cutData.faceVertices.rbegin(); it != cutData.faceVertices.rend(); ++it) {
+        Vertex* copy = GetOrCreateVertexCopy(*it);
+        copy->SetNormal(m);
+        const Vector3 r = q * copy->Position();
+        copy->SetUv(uvCenter + (Vector2(r.x, r.z) - center) * uvScale);
+        cutData.faceEdges.push_back(face->AddEdge(copy));
+    }
+    for (HalfEdge* e : cutData.faceEdges) ConnectEdges(e);
+    return face;
+}
+
+void Model::DivideToConvex(Face* face, CutData& cutData) {
+    int carved = 0;
+    while (!face->IsConvex()) {
+        if (carved >= kMaxCarvedTriangles) throw ModelError("Infinite loop");
+        if (!CarveTriangleFrom(face, cutData)) break;
+        ++carved;
+    }
+}
+
+bool Model::CarveTriangleFrom(Face* face, CutData& cutData) {
+    HalfEdge* e = face->FirstEdge();
+    for (int i = 0, n = face->EdgeCount(); i < n; ++i, e = e->Next()) {
+        if (TryCarveTriangleFrom(face, e, cutData)) return true;
+    }
+    return false;
+}
+
+bool Model::TryCarveTriangleFrom(Face* face, HalfEdge* centerEdge, CutData& cutData) {
+    HalfEdge* P = centerEdge->Prev();
+    HalfEdge* C = centerEdge;
+    HalfEdge* N = centerEdge->Next();
+    const Vector3 p = P->BeginPosition();
+    const Vector3 c = C->BeginPosition();
+    const Vector3 r = N->BeginPosition();
+    const Vector3 m = face->Normal();
+    if (cutData.GetCrossValue(m, p, c, r) < 0.0f) return false;
+
+    // Any other corner inside the triangle or on its border blocks the ear. The three edge tests
+    // are a few multiplications each: computed directly they cost a fraction of a cache lookup,
+    // and caching them made carving a long cap ten times slower.
+    const Vector3 inward0 = glm::cross(m, c - p);
+    const Vector3 inward1 = glm::cross(m, r - c);
+    const Vector3 inward2 = glm::cross(m, p - r);
+    const HalfEdge* s = N->Next();
+    for (int k = 0, others = face->EdgeCount() - 3; k < others; ++k, s = s->Next()) {
+        const Vector3& q = s->BeginPosition();
+        if (MathUtility::IsInFrontOfEdge(q, p, inward0) && MathUtility::IsInFrontOfEdge(q, c, inward1) &&
+            MathUtility::IsInFrontOfEdge(q, r, inward2)) {
+            return false;
+        }
+    }
+
+    Face* triangle = CreateEmptyFace(face->PrimitiveListIndex(), m);
+    HalfEdge* t0 = triangle->AddEdge(P->Begin());
+    HalfEdge* t1 = triangle->AddEdge(C->Begin());
+    HalfEdge* t2 = triangle->AddEdge(N->Begin());
+    if (P->Pair()) HalfEdge::ConnectFace(t0, P->Pair());
+    if (C->Pair()) HalfEdge::ConnectFace(t1, C->Pair());
+    face->Cut(P, N, t2);
+    return true;
+}
+
+}  // namespace Parvo

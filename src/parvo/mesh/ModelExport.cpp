@@ -1,0 +1,160 @@
+// Export to arrays and engine meshes, whole-model edits and the text dumps.
+
+#include <cstdint>
+
+#include <fmt/format.h>
+
+#include "engine/core/Random.h"
+#include "parvo/mesh/Model.h"
+
+namespace Parvo {
+
+void Model::ToArrays(std::vector<Vector3>& verticesOut, std::vector<Vector3>* normalsOut,
+                     std::vector<Vector4>* tangentsOut, std::vector<Vector2>* uvsOut, std::vector<Color32>* colorsOut,
+                     std::vector<PrimitiveList>& primitiveListsOut) const {
+    const std::size_t n = vertices.size();
+    verticesOut.resize(n);
+    if (normalsOut) normalsOut->resize(n);
+    if (tangentsOut) tangentsOut->resize(n);
+    if (uvsOut) uvsOut->resize(n);
+    if (colorsOut) colorsOut->resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const Vertex& v = *vertices[i];
+        verticesOut[i] = v.Position();
+        if (normalsOut) (*normalsOut)[i] = v.Normal();
+        if (tangentsOut) (*tangentsOut)[i] = v.Tangent();
+        if (uvsOut) (*uvsOut)[i] = v.Uv();
+        if (colorsOut) (*colorsOut)[i] = v.Color();
+    }
+
+    // Every vertex's index is its place in `vertices`, which the model keeps on the vertex.
+    primitiveListsOut.clear();
+    for (const Face* face : faces) {
+        const int list = face->PrimitiveListIndex();
+        if (list < 0) continue;
+        while (static_cast<int>(primitiveListsOut.size()) <= list) primitiveListsOut.emplace_back(PrimitiveType::Triangles);
+        std::vector<int>& out = primitiveListsOut[list].MutableIndices();
+        const HalfEdge* first = face->FirstEdge();
+        const int c0 = static_cast<int>(first->Begin()->Index());
+        const HalfEdge* e = first->Next();
+        for (int i = 2; i < face->EdgeCount(); ++i) {
+            const HalfEdge* next = e->Next();
+            out.insert(out.end(), {c0, static_cast<int>(e->Begin()->Index()), static_cast<int>(next->Begin()->Index())});
+            e = next;
+        }
+    }
+}
+
+void Model::FillMesh(Engine::Mesh& dst, bool withUv, bool withTangents) const {
+    std::vector<Vector3> positions;
+    std::vector<Vector3> normals;
+    std::vector<Vector4> tangents;
+    std::vector<Vector2> uvs;
+    std::vector<PrimitiveList> lists;
+    ToArrays(positions, &normals, withTangents ? &tangents : nullptr, withUv ? &uvs : nullptr, nullptr, lists);
+    dst.Clear();
+    dst.SetVertices(positions);
+    dst.SetNormals(normals);
+    if (withTangents) dst.SetTangents(tangents);
+    if (withUv) dst.SetUVs(0, uvs);
+    FillMeshIndices(dst, lists);
+}
+
+void Model::FillMeshPN(Engine::Mesh& dst) const { FillMesh(dst, false, false); }
+void Model::FillMeshPNT(Engine::Mesh& dst) const { FillMesh(dst, true, false); }
+void Model::FillMeshPNTT(Engine::Mesh& dst) const { FillMesh(dst, true, true); }
+
+void Model::FillMeshIndices(Engine::Mesh& dst, std::span<const PrimitiveList> primitiveLists) {
+    dst.SetSubMeshCount(static_cast<int>(primitiveLists.size()));
+    // Every list goes out as triangles, whatever its declared type: the export only writes triangles.
+    for (std::size_t k = 0; k < primitiveLists.size(); ++k) dst.SetTriangles(primitiveLists[k].Indices(), static_cast<int>(k));
+}
+
+void Model::SharpenEdges() {
+    // Which face took each vertex first. A vertex met again from another face is copied even when
+    // the neighbour across the edge does not share it, so no two faces keep one corner vertex.
+    std::vector<const Face*> claimedBy(vertices.size(), nullptr);
+    for (Face* face : faces) {
+        HalfEdge* e = face->FirstEdge();
+        for (int i = 0; i < face->EdgeCount(); ++i, e = e->Next()) {
+            Vertex* begin = e->Begin();
+            const std::uint32_t index = begin->Index();
+            const bool sharedAcross = e->Pair() && e->Pair()->End() == begin;
+            const bool takenElsewhere = index < claimedBy.size() && claimedBy[index] && claimedBy[index] != face;
+            if (sharedAcross || takenElsewhere) {
+                Vertex* copy = NewVertex(*begin);
+                copy->SetFirstEdge(e);
+                e->SetBegin(copy);
+                begin = copy;
+                claimedBy.push_back(face);
+            } else if (index < claimedBy.size()) {
+                claimedBy[index] = face;
+            }
+            begin->SetNormal(face->Normal());
+        }
+    }
+}
+
+void Model::Purtuabate(float width) {
+    std::vector<Vector3> old;
+    old.reserve(vertexPositions.Size());
+    for (const auto& entry : vertexPositions) {
+        old.push_back(entry.value->Value());
+        const float x = Engine::Random::Range(-width, width);
+        const float y = Engine::Random::Range(-width, width);
+        const float z = Engine::Random::Range(-width, width);
+        entry.value->Add(Vector3(x, y, z));
+    }
+    PositionMap rebuilt;
+    rebuilt.Reserve(old.size());
+    for (const auto& entry : vertexPositions) {
+        if (!rebuilt.TryEmplace(entry.value->Value(), entry.value).second) {
+            const std::string where = FormatVector(entry.value->Value(), 8);
+            std::size_t i = 0;
+            for (const auto& restore : vertexPositions) restore.value->Add(old[i++] - restore.value->Value());
+            throw ModelError(fmt::format("Model \"{}\": Purtuabate moved two positions onto {}", name, where));
+        }
+    }
+    vertexPositions = std::move(rebuilt);
+}
+
+std::string Model::DumpOpenEdges(bool fullCheck) const {
+    std::string sb = "[OpenEdges]\n";
+    if (fullCheck) {
+        for (const Face* face : faces) {
+            const HalfEdge* e = face->FirstEdge();
+            for (int i = 0; i < face->EdgeCount(); ++i, e = e->Next()) {
+                if (!e->Pair()) sb += fmt::format("\t{}\n", e->ToString());
+            }
+        }
+    } else {
+        for (const HalfEdge* e : OpenEdges()) sb += fmt::format("\t{}\n", e->ToString());
+    }
+    return sb;
+}
+
+std::string Model::Dump() const {
+    const bool closed = IsClosed(true);
+    std::string sb = fmt::format("MODEL {} closed={}", name, FormatBool(closed));
+    sb += "\n";
+    if (!closed) {
+        sb += "\n";
+        sb += DumpOpenEdges(true);
+    }
+    for (const Face* face : faces) face->Dump(sb);
+    sb += "[Position]\n";
+    for (const auto& entry : vertexPositions) {
+        sb += fmt::format("\t{} ID:{:X}\n", FormatVector(entry.value->Value(), 3),
+                          static_cast<std::uint32_t>(PositionHashCode(entry.value->Value())));
+    }
+    sb += "[Vertices]\n";
+    for (std::size_t i = 0; i < vertices.size(); ++i) {
+        const Vertex& v = *vertices[i];
+        sb += fmt::format("\t{}\tP:{}\tN:{}\tUv:{}\tID:{:X}\tPID:{:X}\n", i, FormatVector(v.Position(), 3),
+                          FormatVector(v.Normal(), 3), FormatVector(v.Uv(), 3), reinterpret_cast<std::uintptr_t>(&v),
+                          reinterpret_cast<std::uintptr_t>(v.VertexPosition()));
+    }
+    return sb;
+}
+
+}  // namespace Parvo

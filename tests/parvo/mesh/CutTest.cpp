@@ -1,0 +1,285 @@
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "ModelCorpus.h"
+#include "parvo/mesh/CutData.h"
+
+using Engine::Vector2;
+using Engine::Vector3;
+using MeshTest::LogRecorder;
+using MeshTest::MakeCube;
+using MeshTest::Volume;
+using Parvo::Face;
+using Parvo::HalfEdge;
+using Parvo::Model;
+using Parvo::Plane;
+
+namespace {
+
+struct Pieces {
+    Model front{"f"};
+    Model back{"b"};
+};
+
+Pieces CutModel(const Model& m, const Plane& plane, float tolerance = 0.0f, Vector2 uvCenter = Vector2(0.25f, 0.75f),
+                float uvScale = 0.0f) {
+    Pieces p;
+    m.Cut(p.front, p.back, plane, tolerance, 0, uvCenter, uvScale);
+    return p;
+}
+
+// Faces whose every corner lies on the plane: the caps and the pieces of caps.
+std::vector<const Face*> FacesOnPlane(const Model& m, const Plane& plane) {
+    std::vector<const Face*> result;
+    for (const Face* f : m.Faces()) {
+        bool on = true;
+        const HalfEdge* e = f->FirstEdge();
+        for (int i = 0; i < f->EdgeCount(); ++i, e = e->Next()) on &= std::abs(plane.GetDistanceToPoint(e->BeginPosition())) < 1e-5f;
+        if (on) result.push_back(f);
+    }
+    return result;
+}
+
+}  // namespace
+
+TEST(Cut, CubeGetsOneConvexCapPerPiece) {
+    const Model cube = MakeCube(1e-5f);
+    const Plane plane(Vector3(0, 1, 0), -0.25f);
+    const Pieces p = CutModel(cube, plane);
+    ASSERT_EQ(p.front.FaceCount(), 6);
+    ASSERT_EQ(p.back.FaceCount(), 6);
+    for (const Model* piece : {&p.front, &p.back}) {
+        EXPECT_TRUE(piece->IsClosed(true));
+        EXPECT_TRUE(piece->IsClosed(false));
+        EXPECT_TRUE(piece->Validate());
+        const Face* cap = piece->Faces().back();
+        EXPECT_EQ(cap->EdgeCount(), 4);
+        EXPECT_TRUE(cap->IsConvex());
+    }
+    // Each cap faces out of its piece: down for the front (upper) piece, up for the back piece.
+    EXPECT_EQ(p.front.Faces().back()->Normal(), Vector3(0, -1, 0));
+    EXPECT_EQ(p.back.Faces().back()->Normal(), Vector3(0, 1, 0));
+    EXPECT_NEAR(Volume(p.front), 0.25, 1e-6);
+    EXPECT_NEAR(Volume(p.back), 0.75, 1e-6);
+    // The source is only read.
+    EXPECT_EQ(cube.FaceCount(), 6);
+    EXPECT_TRUE(cube.IsClosed(true));
+}
+
+TEST(Cut, PlaneThroughTheTopFaceLeavesTheFrontEmpty) {
+    const Model cube = MakeCube(1e-5f);
+    const Pieces p = CutModel(cube, Plane(Vector3(0, 1, 0), -0.5f));
+    EXPECT_EQ(p.front.FaceCount(), 0);
+    EXPECT_EQ(p.back.FaceCount(), 6);
+    EXPECT_TRUE(p.back.IsClosed(true));
+    // With the plane facing down the cube lies in front and the top face, pointing against the
+    // plane's normal, goes with it.
+    const Pieces q = CutModel(cube, Plane(Vector3(0, -1, 0), 0.5f));
+    EXPECT_EQ(q.front.FaceCount(), 6);
+    EXPECT_EQ(q.back.FaceCount(), 0);
+    EXPECT_TRUE(q.front.IsClosed(true));
+}
+
+TEST(Cut, CornerOnThePlaneIsSharedWithoutNewPoints) {
+    const Model cube = MakeCube(1e-5f);
+    // A plane through no corner: 4 kept corners and 4 new points per piece.
+    const Pieces p = CutModel(cube, Plane(Vector3(1, 0, 0), 0.0f));
+    EXPECT_EQ(p.front.VertexPositionMap().Size(), 8u);
+    // A diagonal plane through two opposite vertical edges: those corners are on the plane.
+    const Vector3 n = Engine::Math::Normalize(Vector3(1, 0, -1));
+    const Pieces d = CutModel(cube, Plane(n, 0.0f));
+    for (const Model* piece : {&d.front, &d.back}) {
+        EXPECT_EQ(piece->VertexPositionMap().Size(), 6u);  // a triangular prism, no new positions
+        EXPECT_TRUE(piece->IsClosed(true));
+        EXPECT_NEAR(Volume(*piece), 0.5, 1e-6);
+    }
+}
+
+TEST(Cut, HardEdgeSharesTheNewPositionButNotTheVertex) {
+    // The cube's 24 vertices make every edge hard: the two faces at an edge have their own corners.
+    const Model cube = MakeCube(1e-5f);
+    const Plane plane(Engine::Math::Normalize(Vector3(0.3f, 1, 0.2f)), -0.1f);
+    const Pieces p = CutModel(cube, plane);
+    ASSERT_TRUE(p.front.IsClosed(true));
+    // Each of the 4 split side edges gets one position; the two faces at it get a vertex each,
+    // and the cap one more.
+    const auto onPlane = [&](const Model& m) {
+        std::set<const Parvo::VertexPosition*> positions;
+        int vertices = 0;
+        for (const Parvo::Vertex* v : m.Vertices()) {
+            if (std::abs(plane.GetDistanceToPoint(v->Position())) < 1e-6f) {
+                positions.insert(v->VertexPosition());
+                ++vertices;
+            }
+        }
+        return std::make_pair(positions.size(), vertices);
+    };
+    EXPECT_EQ(onPlane(p.front), std::make_pair(std::size_t{4}, 12));
+    EXPECT_EQ(onPlane(p.back), std::make_pair(std::size_t{4}, 12));
+
+    // A smooth edge (shared vertex objects) also shares the new vertex.
+    Parvo::CutData data(cube, plane);
+    const Parvo::Vertex* a = cube.Vertices()[0];
+    const Parvo::Vertex* b = cube.Vertices()[1];
+    EXPECT_EQ(data.CreateLerpVertex(a, b, 0.3f), data.CreateLerpVertex(b, a, 0.7f));
+}
+
+TEST(Cut, TorusThroughItsHoleGetsTwoCapsPerPiece) {
+    const Model torus = Parvo::ModelGenerator::GenerateTorus("t", Vector3(0, 1, 0), 0.5f, 0.2f, 16, 8, Vector2(0, 1),
+                                                             Vector2(0, 1));
+    const Plane plane(Engine::Math::Normalize(Vector3(1, 0, 0.1f)), 0.01f);
+    const Pieces p = CutModel(torus, plane, 0.0f, Vector2(0.3f, 0.6f), 0.0f);
+    for (const Model* piece : {&p.front, &p.back}) {
+        EXPECT_TRUE(piece->IsClosed(true));
+        EXPECT_TRUE(piece->Validate());
+        const auto caps = FacesOnPlane(*piece, plane);
+        ASSERT_EQ(caps.size(), 2u);
+        for (const Face* cap : caps) {
+            EXPECT_TRUE(cap->IsConvex());
+            const HalfEdge* e = cap->FirstEdge();
+            for (int i = 0; i < cap->EdgeCount(); ++i, e = e->Next()) EXPECT_EQ(e->Begin()->Uv(), Vector2(0.3f, 0.6f));
+        }
+    }
+    EXPECT_NEAR(Volume(p.front) + Volume(p.back), Volume(torus), 1e-5);
+}
+
+TEST(Cut, CapTextureSpansTheCapBox) {
+    const Model cube = MakeCube(1e-5f);
+    const Pieces p = CutModel(cube, Plane(Vector3(0, 1, 0), 0.0f), 0.0f, Vector2(0.5f, 0.5f), 0.5f);
+    const Face* cap = p.back.Faces().back();
+    const HalfEdge* e = cap->FirstEdge();
+    for (int i = 0; i < cap->EdgeCount(); ++i, e = e->Next()) {
+        const Vector2 uv = e->Begin()->Uv();
+        EXPECT_NEAR(std::abs(uv.x - 0.5f), 0.25f, 1e-6f);
+        EXPECT_NEAR(std::abs(uv.y - 0.5f), 0.25f, 1e-6f);
+        EXPECT_EQ(e->Begin()->Normal(), Vector3(0, 1, 0));
+    }
+}
+
+TEST(Cut, NonConvexCapIsCarvedIntoConvexPieces) {
+    const Model star = Parvo::ModelGenerator::GenerateStarCylinder("st", Vector3(0, 1, 0), 1, 0.3f, 7, 1, 1,
+                                                                   Vector2(0, 1), Vector2(0, 1));
+    const Plane plane(Engine::Math::Normalize(Vector3(0.05f, 1, 0.02f)), 0.1f);
+    const Pieces p = CutModel(star, plane);
+    for (const Model* piece : {&p.front, &p.back}) {
+        EXPECT_TRUE(piece->IsClosed(true));
+        EXPECT_TRUE(piece->Validate());
+        const auto caps = FacesOnPlane(*piece, plane);
+        EXPECT_GT(caps.size(), 1u);
+        for (const Face* cap : caps) EXPECT_TRUE(cap->IsConvex());
+    }
+    EXPECT_NEAR(Volume(p.front) + Volume(p.back), Volume(star), 1e-5);
+}
+
+TEST(Cut, GuardsEndTheCutWithTheirMessage) {
+    const Vector2 u(0, 1);
+    struct Case {
+        const char* what;
+        std::function<void()> run;
+        const char* message;
+    };
+    Model front("f"), back("b");
+    const Case cases[] = {
+        {"more than 1000 turning steps",
+         [&] {
+             const Model big = Parvo::ModelGenerator::GenerateCapsule("c", Vector3(0, 1, 0), 0.5f, 1, 0.2f, 1100, 0, u, u);
+             big.Cut(front, back, Plane(Vector3(0, 1, 0), 0.01f), 0, 0, u, 0);
+         },
+         "Infinite loop detected."},
+        {"more than 100 openings",
+         [&] {
+             // 101 separate triangles across the plane: every piece of one is an opening of its own.
+             std::vector<Vector3> p;
+             std::vector<int> idx;
+             for (int i = 0; i < 101; ++i) {
+                 p.insert(p.end(), {{3.0f * i, -1, 0}, {3.0f * i + 1, -1, 0}, {3.0f * i, 1, 0}});
+                 idx.insert(idx.end(), {3 * i, 3 * i + 1, 3 * i + 2});
+             }
+             const Model::PrimitiveList lists[] = {Model::PrimitiveList(Parvo::PrimitiveType::Triangles, idx)};
+             const Model many("many", p, {}, {}, {}, {}, lists, -1.0f);
+             many.Cut(front, back, Plane(Vector3(0, 1, 0), 0.0f), 0, 0, u, 0);
+         },
+         "Infinite loop in CloseCutPlane()"},
+        {"a face of more than 9999 corners on one side",
+         [&] {
+             std::vector<Vector3> p;
+             std::vector<int> idx{20002};
+             for (int i = 0; i < 20002; ++i) {
+                 const float a = 6.2831855f * i / 20002;
+                 p.emplace_back(std::cos(a), std::sin(a), 0);
+                 idx.push_back(i);
+             }
+             const Model::PrimitiveList lists[] = {Model::PrimitiveList(Parvo::PrimitiveType::Polygons, idx)};
+             const Model disc("disc", p, {}, {}, {}, {}, lists, -1.0f);
+             disc.Cut(front, back, Plane(Vector3(0, 1, 0), 0.0f), 0, 0, u, 0);
+         },
+         "BAKANA"},
+        {"more than 999 carved triangles",
+         [&] {
+             // A comb: 1100 teeth, each tooth tip a convex corner, each gap a reflex one.
+             std::vector<Vector3> p;
+             for (int i = 0; i < 1100; ++i) {
+                 p.emplace_back(2.0f * i, 0, 0);
+                 p.emplace_back(2.0f * i + 1, 0, 10);
+             }
+             p.emplace_back(2200, 0, -1);
+             p.emplace_back(0, 0, -1);
+             std::vector<int> idx{static_cast<int>(p.size())};
+             for (int i = static_cast<int>(p.size()) - 1; i >= 0; --i) idx.push_back(i);
+             const Model::PrimitiveList lists[] = {Model::PrimitiveList(Parvo::PrimitiveType::Polygons, idx)};
+             Model comb("comb", p, {}, {}, {}, {}, lists, -1.0f);
+             Parvo::CutData data(comb, Plane());
+             comb.DivideToConvex(comb.Faces()[0], data);
+         },
+         "Infinite loop"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            c.run();
+            ADD_FAILURE() << "no error";
+        } catch (const Parvo::ModelError& e) {
+            EXPECT_STREQ(e.what(), c.message);
+        }
+        // A failed cut hands out no half-built piece.
+        EXPECT_EQ(front.FaceCount(), 0);
+        EXPECT_EQ(back.FaceCount(), 0);
+    }
+}
+
+// Random planes through every generated solid: each non-empty piece is closed, valid and capped
+// by convex faces, and the two pieces hold the source's volume.
+TEST(Cut, RandomPlanesKeepPiecesClosedAndVolumeWhole) {
+    std::mt19937 random(1234);
+    std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+    int cuts = 0;
+    for (const MeshTest::Solid& solid : MeshTest::Corpus()) {
+        SCOPED_TRACE(solid.name);
+        const Model source = solid.make();
+        ASSERT_TRUE(source.IsClosed(true));
+        const double volume = Volume(source);
+        const float reach = source.CalcMaxDistanceFrom(Vector3(0.0f));
+        for (int k = 0; k < 40; ++k) {
+            const Vector3 n = Engine::Math::Normalize(Vector3(unit(random), unit(random), unit(random)));
+            if (n == Vector3(0.0f)) continue;
+            const Plane plane(n, unit(random) * reach * 0.9f);
+            SCOPED_TRACE(::testing::Message() << "plane " << n.x << " " << n.y << " " << n.z << " " << plane.distance);
+            const Pieces p = CutModel(source, plane);
+            double sum = 0.0;
+            for (const Model* piece : {&p.front, &p.back}) {
+                if (piece->FaceCount() == 0) continue;
+                EXPECT_TRUE(piece->IsClosed(true));
+                std::string report;
+                EXPECT_TRUE(piece->Validate(&report)) << report;
+                for (const Face* cap : FacesOnPlane(*piece, plane)) EXPECT_TRUE(cap->IsConvex());
+                const double v = Volume(*piece);
+                EXPECT_GT(v, -1e-7);
+                sum += v;
+            }
+            EXPECT_NEAR(sum, volume, 1e-5 * std::max(1.0, volume));
+            ++cuts;
+        }
+    }
+    EXPECT_GT(cuts, 500);
+}
