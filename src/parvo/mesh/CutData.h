@@ -59,10 +59,7 @@ public:
                 e1 = b;
             }
         }
-        static int Compare(const PositionPair& a, const PositionPair& b) {
-            const int first = ComparePositions(a.p0, b.p0);
-            return first != 0 ? first : ComparePositions(a.p1, b.p1);
-        }
+        static int Compare(const PositionPair& a, const PositionPair& b) { return PositionPair::Compare(a, b); }
         friend bool operator==(const EdgePair&, const EdgePair&) = default;
         std::string ToString() const;  // "EdgePair {0}:{1}"
         struct Hash {

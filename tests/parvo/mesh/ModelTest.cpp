@@ -17,6 +17,13 @@ Model FromPolygons(const std::vector<Vector3>& positions, std::vector<int> indic
     return Model("M", positions, {}, {}, uvs, {}, lists, merge);
 }
 
+// One polygon through the corners in order.
+Model FromRing(const std::vector<Vector3>& corners) {
+    std::vector<int> indices{static_cast<int>(corners.size())};
+    for (int i = 0; i < static_cast<int>(corners.size()); ++i) indices.push_back(i);
+    return FromPolygons(corners, indices);
+}
+
 }  // namespace
 
 TEST(Model, CubeFromTrianglesIsClosedAndMergesIntoSixQuads) {
@@ -74,9 +81,7 @@ TEST(Model, SurfaceMeasureSumsConsecutiveTriples) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        std::vector<int> indices{static_cast<int>(c.corners.size())};
-        for (int i = 0; i < static_cast<int>(c.corners.size()); ++i) indices.push_back(i);
-        const Model m = FromPolygons(c.corners, indices);
+        const Model m = FromRing(c.corners);
         EXPECT_NEAR(m.CalcSurfaceArea(), c.area, 1e-6f);
     }
 }
@@ -98,9 +103,7 @@ TEST(Model, ConvexityLooksAtInnerCornersOnly) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        std::vector<int> indices{static_cast<int>(c.corners.size())};
-        for (int i = 0; i < static_cast<int>(c.corners.size()); ++i) indices.push_back(i);
-        const Model m = FromPolygons(c.corners, indices);
+        const Model m = FromRing(c.corners);
         EXPECT_EQ(m.Faces()[0]->IsConvex(), c.convex);
         EXPECT_EQ(m.IsAllFaceConvex(), c.convex);
     }
