@@ -32,6 +32,8 @@ bool ParseName(const std::string& name, Sample& out) {
             start = i + 1;
         }
     }
+    // Explicit repetitions add a "repeats:N" part after the size; the aggregate suffix follows it.
+    if (parts.size() == 5 && parts[4].rfind("repeats:", 0) == 0) parts.pop_back();
     if (parts.size() != 4) return false;
     out.scenario = parts[0] + "/" + parts[1];
     out.implementation = parts[2];
