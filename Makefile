@@ -4,7 +4,7 @@ BUILD ?= build
 SAN_BUILD ?= build-sanitize
 TSAN_BUILD ?= build-tsan
 
-.PHONY: deps build run test test-sanitize bench clean
+.PHONY: deps build run test test-sanitize test-tsan bench clean
 
 deps:
 	@scripts/install-deps
@@ -30,6 +30,15 @@ test-sanitize: deps
 	cmake --build $(SAN_BUILD) -j $(JOBS) --target starcut_tests
 	ASAN_OPTIONS=detect_leaks=1:halt_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 		ctest --test-dir $(SAN_BUILD) --output-on-failure -j $(JOBS)
+
+# The threading tests built with ThreadSanitizer; any data race or lock-order report fails.
+# Not part of `make test`: run it after changing the pools or the threading primitives.
+THREAD_TESTS = CountingSemaphore.*:AutoResetEvent.*:ManualResetEvent.*:Thread.*:SimpleThreadPool.*:ThreadPool.*:AsyncModelProcessor.*
+test-tsan: deps
+	cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSTARCUT_TSAN=ON > /dev/null
+	cmake --build $(TSAN_BUILD) -j $(JOBS) --target starcut_tests
+	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+		./$(TSAN_BUILD)/starcut_tests --gtest_filter='$(THREAD_TESTS)'
 
 bench: build
 	./$(BUILD)/starcut_bench

@@ -1,0 +1,114 @@
+#include "parvo/ThreadPool.h"
+
+#include <algorithm>
+#include <chrono>
+#include <stdexcept>
+#include <string>
+
+#include "engine/core/Log.h"
+
+namespace Parvo {
+
+ThreadPool::ThreadPool(int threadCount) {
+    if (threadCount < 1) throw std::invalid_argument("ThreadPool: needs at least one worker, got " + std::to_string(threadCount));
+    threads.reserve(threadCount);
+    for (int i = 0; i < threadCount; ++i) {
+        auto thread = std::make_unique<Engine::Thread>([this](int index) {
+            while (TryExecute(index)) {
+            }
+        });
+        thread->SetPriority(Engine::Thread::Priority::BelowNormal);
+        threads.push_back(std::move(thread));
+    }
+    try {
+        for (int i = 0; i < threadCount; ++i) threads[i]->Start(i);
+    } catch (...) {
+        // The started workers wait for work: give each a stop marker before the threads go.
+        disposed = true;
+        for (int i = 0; i < threadCount; ++i) {
+            {
+                std::lock_guard lock(queueLock);
+                queue.push_back(nullptr);
+            }
+            nonEmptyEvent.Set();
+        }
+        for (auto& thread : threads) thread->Join();
+        throw;
+    }
+}
+
+ThreadPool::~ThreadPool() {
+    Dispose();
+    for (auto& thread : threads) thread->Join();
+}
+
+bool ThreadPool::TryExecute(int index) {
+    std::shared_ptr<Job> job;
+    bool dequeued = false;
+    bool moreQueued = false;
+    {
+        std::lock_guard lock(queueLock);
+        if (!queue.empty()) {
+            job = std::move(queue.front());
+            queue.pop_front();
+            dequeued = true;
+            moreQueued = !queue.empty();
+        }
+    }
+    if (!dequeued) {
+        nonEmptyEvent.Wait();
+        return true;
+    }
+    if (!job) {
+        // Signals that arrive together wake one worker. A job runner keeps dequeuing, but a worker
+        // that stops must pass the wake on, or a marker behind it waits for a worker asleep forever.
+        if (moreQueued) nonEmptyEvent.Set();
+        return false;
+    }
+    Engine::RunReportingFailure([&job] { job->Execute(); }, Engine::LogType::Error);
+    job->SetComplete();
+    return true;
+}
+
+void ThreadPool::Add(std::shared_ptr<Job> job) {
+    if (!job) throw std::invalid_argument("ThreadPool.Add: no job");
+    // Jobs behind the stop markers would never run, and their owners would wait forever.
+    if (disposed) throw std::logic_error("ThreadPool.Add: the pool is disposed");
+    job->Reset();
+    {
+        std::lock_guard lock(queueLock);
+        queue.push_back(std::move(job));
+    }
+    nonEmptyEvent.Set();
+}
+
+void ThreadPool::Dispose() {
+    if (disposed.exchange(true)) return;
+    const int workerCount = ThreadCount();
+    const int maxWaitMs = 500 / workerCount;
+    for (int i = 0; i < workerCount; ++i) {
+        if (!JoinThread(maxWaitMs)) Engine::Log::Error("ThreadPool.Dispose() : Timeout");
+    }
+}
+
+bool ThreadPool::JoinThread(int maxWaitMs) {
+    {
+        std::lock_guard lock(queueLock);
+        queue.push_back(nullptr);
+    }
+    nonEmptyEvent.Set();
+
+    using Clock = std::chrono::steady_clock;
+    constexpr std::chrono::milliseconds kPollInterval{10};
+    const auto deadline = Clock::now() + std::chrono::milliseconds(maxWaitMs);
+    while (true) {
+        for (auto& thread : threads) {
+            if (thread->TryJoin(std::chrono::milliseconds(0))) return true;
+        }
+        const auto now = Clock::now();
+        if (now >= deadline) return false;
+        Engine::Thread::Sleep(std::min(kPollInterval, std::chrono::ceil<std::chrono::milliseconds>(deadline - now)));
+    }
+}
+
+}  // namespace Parvo
