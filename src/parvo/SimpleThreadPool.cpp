@@ -3,7 +3,6 @@
 #include <stdexcept>
 #include <string>
 
-
 namespace Parvo {
 
 SimpleThreadPool::SimpleThreadPool(int threadCount, int jobCapacity)
@@ -11,22 +10,8 @@ SimpleThreadPool::SimpleThreadPool(int threadCount, int jobCapacity)
     if (threadCount < 1 || threadCount > jobCapacity) {
         throw std::invalid_argument("SimpleThreadPool: needs 1 to jobCapacity workers, got " + std::to_string(threadCount));
     }
-    threads.reserve(threadCount);
-    for (int i = 0; i < threadCount; ++i) {
-        auto thread = std::make_unique<Engine::Thread>([this](int index) {
-            while (TryExecute(index)) {
-            }
-        });
-        thread->SetPriority(Engine::Thread::Priority::BelowNormal);
-        threads.push_back(std::move(thread));
-    }
-    // Started only once every worker exists, so none sees a half-built pool.
-    try {
-        for (int i = 0; i < threadCount; ++i) threads[i]->Start(i);
-    } catch (...) {
-        StopWorkers();
-        throw;
-    }
+    threads = Engine::StartWorkerThreads(
+        threadCount, [this](int index) { return TryExecute(index); }, [this](int started) { QueueStopMarkers(started); });
 }
 
 SimpleThreadPool::~SimpleThreadPool() { Dispose(); }
@@ -74,18 +59,18 @@ void SimpleThreadPool::Dispose() {
     // The stop markers queue behind the pending jobs, which would run first anyway; waiting here
     // leaves the start semaphore empty, so the markers' counts stay within its maximum.
     Wait();
-    StopWorkers();
+    QueueStopMarkers(ThreadCount());
+    for (auto& thread : threads) thread->Join();
 }
 
-void SimpleThreadPool::StopWorkers() {
-    for (std::size_t i = 0; i < threads.size(); ++i) {
+void SimpleThreadPool::QueueStopMarkers(int count) {
+    for (int i = 0; i < count; ++i) {
         {
             std::lock_guard lock(queueLock);
             queue.emplace_back(std::nullopt);
         }
         jobStartSemaphore.Release();
     }
-    for (auto& thread : threads) thread->Join();
 }
 
 }  // namespace Parvo

@@ -42,8 +42,8 @@ public:
 
 private:
     bool TryExecute(int index);
-    // One stop marker per worker, then joins them; a worker that never started joins at once.
-    void StopWorkers();
+    // Each marker ends the worker that takes it.
+    void QueueStopMarkers(int count);
 
     Engine::CountingSemaphore jobStartSemaphore;  // one count per queued job
     Engine::CountingSemaphore jobEndSemaphore;    // one count per finished job

@@ -11,30 +11,8 @@ namespace Parvo {
 
 ThreadPool::ThreadPool(int threadCount) {
     if (threadCount < 1) throw std::invalid_argument("ThreadPool: needs at least one worker, got " + std::to_string(threadCount));
-    threads.reserve(threadCount);
-    for (int i = 0; i < threadCount; ++i) {
-        auto thread = std::make_unique<Engine::Thread>([this](int index) {
-            while (TryExecute(index)) {
-            }
-        });
-        thread->SetPriority(Engine::Thread::Priority::BelowNormal);
-        threads.push_back(std::move(thread));
-    }
-    try {
-        for (int i = 0; i < threadCount; ++i) threads[i]->Start(i);
-    } catch (...) {
-        // The started workers wait for work: give each a stop marker before the threads go.
-        disposed = true;
-        for (int i = 0; i < threadCount; ++i) {
-            {
-                std::lock_guard lock(queueLock);
-                queue.push_back(nullptr);
-            }
-            nonEmptyEvent.Set();
-        }
-        for (auto& thread : threads) thread->Join();
-        throw;
-    }
+    threads = Engine::StartWorkerThreads(
+        threadCount, [this](int index) { return TryExecute(index); }, [this](int started) { QueueStopMarkers(started); });
 }
 
 ThreadPool::~ThreadPool() {
@@ -91,12 +69,18 @@ void ThreadPool::Dispose() {
     }
 }
 
-bool ThreadPool::JoinThread(int maxWaitMs) {
-    {
-        std::lock_guard lock(queueLock);
-        queue.push_back(nullptr);
+void ThreadPool::QueueStopMarkers(int count) {
+    for (int i = 0; i < count; ++i) {
+        {
+            std::lock_guard lock(queueLock);
+            queue.push_back(nullptr);
+        }
+        nonEmptyEvent.Set();
     }
-    nonEmptyEvent.Set();
+}
+
+bool ThreadPool::JoinThread(int maxWaitMs) {
+    QueueStopMarkers(1);
 
     using Clock = std::chrono::steady_clock;
     constexpr std::chrono::milliseconds kPollInterval{10};

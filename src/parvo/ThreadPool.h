@@ -51,6 +51,8 @@ public:
 
 private:
     bool TryExecute(int index);
+    // Each marker ends the worker that takes it.
+    void QueueStopMarkers(int count);
     // Queues one stop marker, then polls every 10 ms until some worker has ended (true) or the time
     // is up (false).
     bool JoinThread(int maxWaitMs);

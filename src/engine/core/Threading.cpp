@@ -158,4 +158,26 @@ bool Thread::TryJoin(std::chrono::milliseconds timeout) {
 
 void Thread::Sleep(std::chrono::milliseconds duration) { std::this_thread::sleep_for(duration); }
 
+std::vector<std::unique_ptr<Thread>> StartWorkerThreads(int count, const std::function<bool(int)>& step,
+                                                        const std::function<void(int)>& queueStops) {
+    std::vector<std::unique_ptr<Thread>> threads;
+    threads.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        threads.push_back(std::make_unique<Thread>([step](int index) {
+            while (step(index)) {
+            }
+        }));
+        threads.back()->SetPriority(Thread::Priority::BelowNormal);
+    }
+    int started = 0;
+    try {
+        for (; started < count; ++started) threads[started]->Start(started);
+    } catch (...) {
+        queueStops(started);
+        for (auto& thread : threads) thread->Join();
+        throw;
+    }
+    return threads;
+}
+
 }  // namespace Engine

@@ -7,8 +7,10 @@
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <memory>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include "engine/core/Log.h"
 
@@ -107,5 +109,11 @@ private:
     std::thread thread;
     ManualResetEvent ended;
 };
+
+// Creates `count` below-normal threads that repeat `step(index)` while it returns true, and starts
+// them once all exist. When a start fails, `queueStops(started)` must make the started threads'
+// steps return false soon; they are joined before the failure is passed on.
+std::vector<std::unique_ptr<Thread>> StartWorkerThreads(int count, const std::function<bool(int index)>& step,
+                                                        const std::function<void(int started)>& queueStops);
 
 }  // namespace Engine
