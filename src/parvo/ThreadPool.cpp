@@ -37,12 +37,11 @@ bool ThreadPool::TryExecute(int index) {
         nonEmptyEvent.Wait();
         return true;
     }
-    if (!job) {
-        // Signals that arrive together wake one worker. A job runner keeps dequeuing, but a worker
-        // that stops must pass the wake on, or a marker behind it waits for a worker asleep forever.
-        if (moreQueued) nonEmptyEvent.Set();
-        return false;
-    }
+    // Signals that arrive together wake one worker. Passing the wake on while entries remain lets
+    // idle workers share a burst of jobs instead of leaving it to one, and keeps a stop marker from
+    // waiting behind a worker that has just ended.
+    if (moreQueued) nonEmptyEvent.Set();
+    if (!job) return false;
     Engine::RunReportingFailure([&job] { job->Execute(); }, Engine::LogType::Error);
     job->SetComplete();
     return true;

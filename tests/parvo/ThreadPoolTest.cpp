@@ -58,6 +58,19 @@ TEST(ThreadPool, EveryQueuedJobCompletesEvenWhenSignalsCoincide) {
     }
 }
 
+TEST(ThreadPool, JobsQueuedTogetherSpreadOverTheIdleWorkers) {
+    ThreadPool pool(3);
+    ManualResetEvent gate;
+    std::vector<std::shared_ptr<CallJob>> jobs{Gated(gate), Gated(gate), Gated(gate)};
+    for (auto& job : jobs) pool.Add(job);
+    // Every job holds its worker until the gate opens, so all three run at once or not at all.
+    bool allStarted = true;
+    for (auto& job : jobs) allStarted = allStarted && job->started.WaitFor(10s);
+    gate.Set();
+    for (auto& job : jobs) job->Wait();
+    EXPECT_TRUE(allStarted) << "a job waited while a worker slept";
+}
+
 TEST(ThreadPool, CompletionIsClearedWhenAJobIsQueuedAgain) {
     ThreadPool pool(1);
     ManualResetEvent gate;
