@@ -52,6 +52,8 @@ public:
     // The normalised density with these a and b.
     static ModifiedExponentialFunction FromParameters(double a, double b, const Integration::Settings& settings = {});
     // Maximum-likelihood a and b for the histogram, starting from the exponential of its mean.
+    // The likelihood and its gradient grow with the number of samples: pass a speed divided by
+    // the histogram's total count.
     static ModifiedExponentialFunction FromHistogram(const Histogram& histogram, const FitSettings& settings);
     // a and b whose normalised density has this mean and variance.
     static ModifiedExponentialFunction CalcParameters(double average, double variance,

@@ -24,8 +24,8 @@ public:
     static void EstimateDistributionDomain(double& minX, double& maxX, const IFunction& func, int maxIteration,
                                            double epsilon);
 
-    // Γ(x) as the integral of t^(x'−1) e^(−t), with x' = x + 1 (and a division by x) for x ≤ 1
-    // so that the integrand stays bounded at zero.
+    // Γ(x) for x > 0 as the integral of t^(x'−1) e^(−t), with x' = x + 1 (and a division by x)
+    // for x ≤ 1 so that the integrand stays bounded at zero.
     static double GammaFunction(double x, const Integration::Settings& settings = {});
 
     // Integrals over func's estimated domain of f, x f and x² f.

@@ -1,6 +1,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <sstream>
@@ -138,6 +139,19 @@ TEST(Density, CsvDumps) {
     Statistics::DumpFunctions(out, {{"Exponential", &exponential}, {"Uniform", &uniform}}, 0.0, 2.0, 2);
     EXPECT_EQ(out.str(), "x,Exponential,Uniform\n0,1,0\n1," + fmt::format("{}", std::exp(-1.0)) + ",0\n2," +
                              fmt::format("{}", std::exp(-2.0)) + ",0\n");
+
+    std::ostringstream positive;
+    Statistics::DumpPositiveDistributionsToCsv(positive, 1.0, 0.5, 4.0, 8, Integration::Settings{64, 1e-10, 4, 24});
+    std::istringstream lines(positive.str());
+    std::string header;
+    std::getline(lines, header);
+    EXPECT_EQ(header, "x,Exponential,LogNormal,Gamma,ModifiedExponential");
+    int dataRows = 0;
+    for (std::string line; std::getline(lines, line);) {
+        ++dataRows;
+        EXPECT_EQ(std::count(line.begin(), line.end(), ','), 4) << line;
+    }
+    EXPECT_EQ(dataRows, 9);
 
     std::ostringstream grid;
     ModifiedExponentialFunction::PlotError(grid, 1.0, 1.0, 0.5, 1.5, 0.5, 1.5, 3, Fine);
