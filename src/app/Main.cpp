@@ -1,7 +1,12 @@
-#include <cstdio>
-#include <cstring>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/Starcut.h"
+#include "engine/core/Log.h"
 
 int main(int argc, char** argv) {
-    std::puts("starcut");
-    return 0;
+    // Information lines go to the log file only; warnings and errors also reach the terminal.
+    Engine::Log::SetStderrMinimum(Engine::LogType::Warning);
+    return Starcut::Run(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
 }

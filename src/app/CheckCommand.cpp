@@ -1,0 +1,39 @@
+#include "app/CheckCommand.h"
+
+#include <algorithm>
+
+#include "app/CommandLine.h"
+#include "app/ContentCheck.h"
+#include "engine/core/Log.h"
+
+int CheckCommand::Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (!args.empty()) {
+        err << "starcut check: unknown argument " << args.front() << "\n";
+        return CommandLine::ExitUsage;
+    }
+    // Problems the game would log are printed below as check lines; keep the terminal to those.
+    Engine::Log::SetStderrEnabled(false);
+
+    const std::vector<std::string> names = ContentCheck::TableNames();
+    std::size_t problemCount = 0;
+    if (names.empty()) {
+        out << "LevelTables/: no level tables in any asset folder\n";
+        ++problemCount;
+    } else if (std::find(names.begin(), names.end(), ContentCheck::DefaultTableName) == names.end()) {
+        out << "LevelTables/" << ContentCheck::DefaultTableName
+            << ": the default table is missing (the game falls back to it)\n";
+        ++problemCount;
+    }
+    for (const std::string& name : names) {
+        const ContentCheck::TableReport report = ContentCheck::CheckTable(name);
+        if (report.problems.empty())
+            out << "LevelTables/" << name << ": ok (" << report.levels << " levels, " << report.blades << " blades)\n";
+        for (const std::string& problem : report.problems) out << problem << "\n";
+        problemCount += report.problems.size();
+    }
+    out << "check: " << names.size() << " level tables, " << problemCount << (problemCount == 1 ? " problem" : " problems")
+        << "\n";
+
+    Engine::Log::SetStderrEnabled(true);
+    return problemCount == 0 ? CommandLine::ExitOk : CommandLine::ExitProblems;
+}

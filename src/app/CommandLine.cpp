@@ -1,0 +1,56 @@
+#include "app/CommandLine.h"
+
+std::optional<CommandLine::OptionValue> CommandLine::ReadOption(const std::vector<std::string>& args,
+                                                                std::size_t& index, const std::string& name) {
+    const std::string& arg = args[index];
+    if (arg == name) {
+        if (index + 1 >= args.size()) return OptionValue{{}, true};
+        return OptionValue{args[++index], false};
+    }
+    if (arg.size() > name.size() && arg.compare(0, name.size(), name) == 0 && arg[name.size()] == '=')
+        return OptionValue{arg.substr(name.size() + 1), false};
+    return std::nullopt;
+}
+
+CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
+    CommandLine line;
+    const auto fail = [&line](std::string message) {
+        if (line.error.empty()) line.error = std::move(message);
+    };
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--help" || arg == "-h") {
+            line.help = true;
+        } else if (auto dataDir = ReadOption(args, i, "--data-dir")) {
+            if (dataDir->missing || dataDir->value.empty()) fail("--data-dir needs a folder");
+            else line.dataDir = dataDir->value;
+        } else if (auto assets = ReadOption(args, i, "--assets")) {
+            if (assets->missing || assets->value.empty()) fail("--assets needs a folder");
+            else line.assetDirs.push_back(assets->value);
+        } else if (line.command.empty()) {
+            if (arg.size() > 1 && arg[0] == '-') fail("unknown option " + arg);
+            else line.command = arg;
+        } else {
+            // The command checks its own arguments.
+            line.commandArgs.push_back(arg);
+        }
+    }
+    return line;
+}
+
+std::string CommandLine::Usage() {
+    return "Usage: starcut [OPTIONS] COMMAND [ARGUMENTS]\n"
+           "\n"
+           "Commands:\n"
+           "  levels [--table NAME]  list the levels of a level table (default: the table \"20\"):\n"
+           "                         index, template path, lighting scene, whether the template exists\n"
+           "  check                  validate every level table in the asset folders; exits 1 and\n"
+           "                         prints one line per problem when something is wrong\n"
+           "\n"
+           "Options:\n"
+           "  --data-dir DIR  keep saves and logs in DIR (default: the XDG data and state folders)\n"
+           "  --assets DIR    look for assets in DIR before the built-in folders (may be repeated)\n"
+           "  --help, -h      show this help\n"
+           "\n"
+           "Exit codes: 0 done, 1 problems found, 2 wrong command line.\n";
+}

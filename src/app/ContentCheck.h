@@ -1,0 +1,24 @@
+#pragma once
+// The content check designers run before they commit: every level table in the asset folders is
+// read as the game reads it, and everything it names must be there (level and blade templates,
+// readable; lighting scenes with a cycle of at least one level; the material set).
+
+#include <string>
+#include <vector>
+
+class ContentCheck {
+public:
+    // The table the game falls back to when its A/B test names none that exists.
+    static constexpr const char* DefaultTableName = "20";
+
+    struct TableReport {
+        std::string name;                   // table name, as LevelTable::Load takes it
+        int levels = 0;
+        int blades = 0;
+        std::vector<std::string> problems;  // each line starts with "LevelTables/<name>: "
+    };
+
+    static TableReport CheckTable(const std::string& name);
+    // Every table under "LevelTables/" in any asset folder, in name order.
+    static std::vector<std::string> TableNames();
+};

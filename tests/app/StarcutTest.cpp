@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include <unistd.h>
+
+#include "app/Starcut.h"
+#include "engine/core/EngineFixture.h"
+#include "engine/core/PlayerPrefs.h"
+#include "engine/core/Resources.h"
+#include "engine/platform/Paths.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class StarcutTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        Engine::Resources::Reset();
+        dataDir = fs::temp_directory_path() /
+                  ("starcut-app-" + std::to_string(::getpid()) + "-" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dataDir);
+    }
+    void TearDown() override {
+        Engine::Paths::SetDataDirOverride({});
+        Engine::Resources::Reset();
+        EngineTest::TearDown();  // closes the log file
+        fs::remove_all(dataDir);
+    }
+
+    // Runs starcut with its saves and logs in this test's folder.
+    int Run(std::vector<std::string> args) {
+        args.insert(args.begin(), {"--data-dir", dataDir.string()});
+        out.str({});
+        err.str({});
+        return Starcut::Run(args, out, err);
+    }
+
+    static std::string BrokenAssets() { return std::string(STARCUT_TEST_DATA) + "/check-broken"; }
+
+    fs::path dataDir;
+    std::ostringstream out;
+    std::ostringstream err;
+};
+
+TEST_F(StarcutTest, CheckPassesOnTheShippedAssetsAndSetsUpTheDataFolder) {
+    EXPECT_EQ(Run({"check"}), 0) << out.str() << err.str();
+    EXPECT_NE(out.str().find("LevelTables/20: ok (5 levels, 3 blades)"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("LevelTables/23: ok"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("check: 2 level tables, 0 problems"), std::string::npos) << out.str();
+    EXPECT_TRUE(fs::exists(dataDir / "starcut.log"));
+    EXPECT_EQ(Engine::PlayerPrefs::File(), dataDir / "prefs.json");
+}
+
+TEST_F(StarcutTest, CheckNamesEachBrokenTableAndItsProblems) {
+    EXPECT_EQ(Run({"--assets", BrokenAssets(), "check"}), 1);
+    const std::string text = out.str();
+    for (const char* line : {
+             "LevelTables/20: ok",
+             "LevelTables/Garbage: ",
+             "LevelTables/Holes: level 1 (Gone): template Levels/Gone not found\n",
+             "LevelTables/Holes: level 2 (Unreadable): template Levels/Unreadable cannot be read: ",
+             "LevelTables/Holes: bullets/1: empty prefabName\n",
+             "LevelTables/Holes: blade Sai_0: template Bullets/Sai_0 not found\n",
+             "LevelTables/Holes: colorSettings/lightings/0: lighting scene Scenes/Lighting_Moon not found\n",
+             "LevelTables/Holes: colorSettings/lightings: the levelCount values add up to 0, so no level gets a lighting scene\n",
+             "LevelTables/Holes: material set \"Nowhere\": no materials under Materials/Nowhere\n",
+             "check: 4 level tables, 8 problems\n",
+         }) {
+        EXPECT_NE(text.find(line), std::string::npos) << "missing: " << line << "\nin:\n" << text;
+    }
+    EXPECT_NE(text.find("LevelTables/Garbage: " + BrokenAssets() + "/LevelTables/Garbage.json:3:"), std::string::npos) << text;
+    EXPECT_EQ(text.find("level 0 (Here)"), std::string::npos) << text;
+}
+
+TEST_F(StarcutTest, LevelsListsIndexExistenceLightingAndTemplate) {
+    EXPECT_EQ(Run({"levels", "--table=23"}), 0) << err.str();
+    EXPECT_NE(out.str().find("Level table 23: 4 levels\n"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("    3  yes     Lighting_Night  Levels/Arena/Arena_04\n"), std::string::npos) << out.str();
+
+    EXPECT_EQ(Run({"--assets", BrokenAssets(), "levels", "--table", "Holes"}), 0) << err.str();
+    EXPECT_NE(out.str().find("    1  NO      -         Levels/Gone\n"), std::string::npos) << out.str();
+
+    EXPECT_EQ(Run({"levels", "--table", "Nope"}), 1);
+    EXPECT_NE(err.str().find("no level table \"Nope\""), std::string::npos) << err.str();
+}
+
+TEST_F(StarcutTest, WrongCommandLinesExitWithTwoAndSayWhy) {
+    const struct {
+        std::vector<std::string> args;
+        const char* message;
+    } cases[] = {
+        {{"--bogus", "check"}, "starcut: unknown option --bogus"},
+        {{"frobnicate"}, "starcut: unknown command frobnicate"},
+        {{}, "starcut: no command given"},
+        {{"levels", "--nope"}, "starcut levels: unknown argument --nope"},
+        {{"levels", "--table"}, "starcut levels: --table needs a table name"},
+        {{"check", "extra"}, "starcut check: unknown argument extra"},
+        {{"--assets", "/nonexistent/starcut-assets", "check"}, "--assets /nonexistent/starcut-assets: no such folder"},
+        {{"check", "--assets"}, "starcut: --assets needs a folder"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        EXPECT_EQ(Run(c.args), 2);
+        EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
+    }
+    EXPECT_EQ(Run({"check", "--help"}), 0);
+    EXPECT_NE(out.str().find("Usage: starcut"), std::string::npos);
+}
+
+}  // namespace
