@@ -19,9 +19,12 @@ int CheckCommand::Run(const std::vector<std::string>& args, std::ostream& out, s
     if (names.empty()) {
         out << "LevelTables/: no level tables in any asset folder\n";
         ++problemCount;
-    } else if (std::find(names.begin(), names.end(), ContentCheck::DefaultTableName) == names.end()) {
-        out << "LevelTables/" << ContentCheck::DefaultTableName
-            << ": the default table is missing (the game falls back to it)\n";
+    }
+    const std::string defaultName = ContentCheck::DefaultTableName();
+    for (const std::string& assignable : ContentCheck::AssignableTableNames()) {
+        if (std::find(names.begin(), names.end(), assignable) != names.end()) continue;
+        out << "LevelTables/" << assignable << ": missing, but the A/B test can assign it"
+            << (assignable == defaultName ? " and the game falls back to it" : "") << "\n";
         ++problemCount;
     }
     for (const std::string& name : names) {

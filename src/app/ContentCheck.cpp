@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Template.h"
+#include "game/AbTests.h"
 #include "game/LevelTable.h"
 
 using Engine::Log;
@@ -128,4 +129,18 @@ std::vector<std::string> ContentCheck::TableNames() {
     std::vector<std::string> names;
     for (const std::string& path : Resources::ListFolder("LevelTables")) names.push_back(path.substr(folder.size()));
     return names;
+}
+
+std::string ContentCheck::DefaultTableName() {
+    AbTests abTests;
+    abTests.CreateEntries();
+    return abTests.GetDefaultLevelTableName();
+}
+
+std::vector<std::string> ContentCheck::AssignableTableNames() {
+    AbTests abTests;
+    abTests.CreateEntries();
+    for (const auto& [prefix, entry] : abTests.Entries())
+        if (prefix == "LevelTable") return entry->values;
+    return {};
 }

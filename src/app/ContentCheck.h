@@ -8,8 +8,10 @@
 
 class ContentCheck {
 public:
-    // The table the game falls back to when its A/B test names none that exists.
-    static constexpr const char* DefaultTableName = "20";
+    // The table the game falls back to when the one its A/B test assigned does not exist.
+    static std::string DefaultTableName();
+    // Every table the game's A/B test can assign.
+    static std::vector<std::string> AssignableTableNames();
 
     struct TableReport {
         std::string name;                   // table name, as LevelTable::Load takes it

@@ -10,7 +10,7 @@
 #include "game/LevelTable.h"
 
 int LevelsCommand::Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    std::string tableName = ContentCheck::DefaultTableName;
+    std::string tableName = ContentCheck::DefaultTableName();
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (auto table = CommandLine::ReadOption(args, i, "--table")) {
             if (table->missing || table->value.empty()) {
