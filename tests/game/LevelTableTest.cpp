@@ -39,6 +39,17 @@ protected:
         for (const auto& [name, count] : lightings) table.colorSettings.lightings.push_back({name, count});
         return table;
     }
+
+    static void ExpectSameSwitches(const Level::Settings& actual, const Level::Settings& expected) {
+        EXPECT_EQ(actual.MaxFireCurve(), expected.maxFireCurve);
+        EXPECT_EQ(actual.LandDetectorVersion(), expected.landDetectorVersion);
+        EXPECT_EQ(actual.FixShockRecoveryBug(), expected.fixShockRecoveryBug);
+        EXPECT_EQ(actual.FailureVersion(), expected.failureVersion);
+        EXPECT_EQ(actual.HeadIsLethal(), expected.headIsLethal);
+        EXPECT_EQ(actual.ControlVersion(), expected.controlVersion);
+        EXPECT_EQ(actual.HpMultiplier(), expected.hpMultiplier);
+        EXPECT_EQ(actual.TargetingVersion(), expected.targetingVersion);
+    }
 };
 
 TEST_F(LevelTableTest, ReadsEveryFieldUnderItsName) {
@@ -65,15 +76,7 @@ TEST_F(LevelTableTest, ReadsEveryFieldUnderItsName) {
     EXPECT_EQ(table->Count(), 3);
     EXPECT_EQ(table->MaterialSetName(), "Pastel");
 
-    const Level::Settings settings = table->CreateLevelSettings();
-    EXPECT_EQ(settings.MaxFireCurve(), 1.75f);
-    EXPECT_EQ(settings.LandDetectorVersion(), 8);
-    EXPECT_TRUE(settings.FixShockRecoveryBug());
-    EXPECT_EQ(settings.FailureVersion(), 9);
-    EXPECT_TRUE(settings.HeadIsLethal());
-    EXPECT_EQ(settings.ControlVersion(), 17);
-    EXPECT_EQ(settings.HpMultiplier(), 2.5f);
-    EXPECT_EQ(settings.TargetingVersion(), 12);
+    ExpectSameSwitches(table->CreateLevelSettings(), Level::Settings(1.75f, 8, true, 9, true, 17, 2.5f, 12));
 
     const auto& hitStop = table->GetHitStopSettings();
     EXPECT_EQ(hitStop.ImpaleFactor(), 0.1f);
@@ -278,15 +281,7 @@ TEST_F(LevelTableTest, LevelSettingsTakeTheLevelsLandDetectorOverride) {
     const struct { int override; int expected; } cases[] = {{2, 2}, {0, 0}, {-1, 4}, {-100, 4}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.override);
-        const Level::Settings level(src, c.override);
-        EXPECT_EQ(level.LandDetectorVersion(), c.expected);
-        EXPECT_EQ(level.MaxFireCurve(), 1.5f);
-        EXPECT_TRUE(level.FixShockRecoveryBug());
-        EXPECT_EQ(level.FailureVersion(), 8);
-        EXPECT_TRUE(level.HeadIsLethal());
-        EXPECT_EQ(level.ControlVersion(), 17);
-        EXPECT_EQ(level.HpMultiplier(), 2.0f);
-        EXPECT_EQ(level.TargetingVersion(), 12);
+        ExpectSameSwitches(Level::Settings(src, c.override), Level::Settings(1.5f, c.expected, true, 8, true, 17, 2.0f, 12));
     }
 }
 
