@@ -9,6 +9,7 @@
 
 #include "engine/core/EngineFixture.h"
 #include "engine/platform/Paths.h"
+#include "engine/sdk/ScratchDataDir.h"
 #include "engine/sdk/SdkConfig.h"
 
 using Engine::Sdk::AnalyticsSdk;
@@ -20,30 +21,14 @@ namespace {
 
 class LocalAnalyticsSdkTest : public EngineTest {
 protected:
-    std::filesystem::path dir;
-    void SetUp() override {
-        EngineTest::SetUp();
-        dir = std::filesystem::temp_directory_path() /
-              ("starcut-analytics-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        Engine::Paths::SetDataDirOverride(dir);
-    }
-    void TearDown() override {
-        Engine::Paths::SetDataDirOverride({});
-        std::filesystem::remove_all(dir);
-        EngineTest::TearDown();
-    }
+    ScratchDataDir dir;
     std::vector<nlohmann::ordered_json> Lines() const {
         std::vector<nlohmann::ordered_json> lines;
         std::ifstream in(Engine::Paths::AnalyticsFile());
         for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::ordered_json::parse(line));
         return lines;
     }
-    void WriteOverride(const std::string& text) {
-        std::filesystem::create_directories(dir / "Sdk");
-        std::ofstream(dir / "Sdk" / "Analytics.json") << text;
-    }
+    void WriteOverride(const std::string& text) { dir.Write("Sdk/Analytics.json", text); }
 };
 
 TEST_F(LocalAnalyticsSdkTest, WritesOneJsonLinePerCall) {
