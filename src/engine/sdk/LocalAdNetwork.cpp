@@ -13,21 +13,7 @@ namespace Engine::Sdk {
 LocalAdNetwork::Settings LocalAdNetwork::LoadSettings() {
     const SdkConfig config = SdkConfig::Load("AdNetwork");
     Settings s;
-    config.Read("initializationSeconds", s.initializationSeconds);
-    config.Read("initializationThrows", s.initializationThrows);
-    config.Read("countryCode", s.countryCode);
-    config.Read("fillRate", s.fillRate);
-    config.Read("loadSeconds", s.loadSeconds);
-    config.Read("failLoads", s.failLoads);
-    config.Read("failDisplays", s.failDisplays);
-    config.Read("showSeconds", s.showSeconds);
-    config.Read("revenuePerImpression", s.revenuePerImpression);
-    config.Read("grantReward", s.grantReward);
-    config.Read("bannerRefreshSeconds", s.bannerRefreshSeconds);
-    config.Read("networkName", s.networkName);
-    config.WarnUnknown({"initializationSeconds", "initializationThrows", "countryCode", "fillRate", "loadSeconds",
-                        "failLoads", "failDisplays", "showSeconds", "revenuePerImpression", "grantReward",
-                        "bannerRefreshSeconds", "networkName"});
+    config.ReadFields(s);
     if (s.fillRate < 0.0 || s.fillRate > 1.0) {
         Log::Error(fmt::format("{}: \"fillRate\" {} is outside 0 … 1; using 1.", config.File(), s.fillRate));
         s.fillRate = 1.0;

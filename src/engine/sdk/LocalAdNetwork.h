@@ -28,6 +28,21 @@ public:
         bool grantReward = true;              // rewarded ads grant their reward before hiding
         double bannerRefreshSeconds = 30.0;   // a paid banner impression this often while shown; 0: none
         std::string networkName = "LocalHouseAds";
+
+        template <class Archive> void Fields(Archive& ar) {
+            ar("initializationSeconds", initializationSeconds);
+            ar("initializationThrows", initializationThrows);
+            ar("countryCode", countryCode);
+            ar("fillRate", fillRate);
+            ar("loadSeconds", loadSeconds);
+            ar("failLoads", failLoads);
+            ar("failDisplays", failDisplays);
+            ar("showSeconds", showSeconds);
+            ar("revenuePerImpression", revenuePerImpression);
+            ar("grantReward", grantReward);
+            ar("bannerRefreshSeconds", bannerRefreshSeconds);
+            ar("networkName", networkName);
+        }
     };
 
     static Settings LoadSettings();

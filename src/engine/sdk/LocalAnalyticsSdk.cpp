@@ -32,11 +32,7 @@ std::optional<AnalyticsSdk::DependencyStatus> ParseStatus(const std::string& nam
 LocalAnalyticsSdk::Settings LocalAnalyticsSdk::LoadSettings() {
     const SdkConfig config = SdkConfig::Load("Analytics");
     Settings s;
-    config.Read("dependencyStatus", s.dependencyStatus);
-    config.Read("dependencyCheckSeconds", s.dependencyCheckSeconds);
-    config.Read("failingEvents", s.failingEvents);
-    config.Read("failingUserProperties", s.failingUserProperties);
-    config.WarnUnknown({"dependencyStatus", "dependencyCheckSeconds", "failingEvents", "failingUserProperties"});
+    config.ReadFields(s);
     if (!ParseStatus(s.dependencyStatus)) {
         Log::Error(fmt::format("{}: \"dependencyStatus\" {} is no dependency status; the check answers UnavailableOther.",
                                config.File(), s.dependencyStatus));

@@ -21,7 +21,14 @@ public:
         double dependencyCheckSeconds = 0.5;          // real seconds until the check answers
         std::vector<std::string> failingEvents;       // LogEvent of these names throws
         std::vector<std::string> failingUserProperties;
-        std::filesystem::path file;                   // empty: Paths::AnalyticsFile()
+        std::filesystem::path file;                   // empty: Paths::AnalyticsFile(); not a setting
+
+        template <class Archive> void Fields(Archive& ar) {
+            ar("dependencyStatus", dependencyStatus);
+            ar("dependencyCheckSeconds", dependencyCheckSeconds);
+            ar("failingEvents", failingEvents);
+            ar("failingUserProperties", failingUserProperties);
+        }
     };
 
     static Settings LoadSettings();

@@ -112,9 +112,9 @@ void SdkConfig::Read(const char* key, std::vector<std::string>& value) const {
     }, "an array of strings");
 }
 
-void SdkConfig::WarnUnknown(std::initializer_list<const char*> known) const {
+void SdkConfig::WarnUnknown(const std::vector<std::string>& known) const {
     for (const auto& [key, value] : root.items()) {
-        const bool isKnown = std::any_of(known.begin(), known.end(), [&key](const char* k) { return key == k; });
+        const bool isKnown = std::find(known.begin(), known.end(), key) != known.end();
         if (!isKnown) Log::Warning(fmt::format("{}: unknown setting \"{}\" is ignored.", file, key));
     }
 }

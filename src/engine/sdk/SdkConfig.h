@@ -30,10 +30,23 @@ public:
     void Read(const char* key, std::string& value) const;
     void Read(const char* key, std::vector<std::string>& value) const;
 
-    // Members the stand-in does not know are reported once, so a misspelt setting is noticed.
-    void WarnUnknown(std::initializer_list<const char*> known) const;
+    // Reads every field a settings record lists in its Fields function
+    // (`ar("fillRate", fillRate)`), then reports the members no field claimed, so a misspelt
+    // setting is noticed.
+    template <class Settings>
+    void ReadFields(Settings& settings) const {
+        std::vector<std::string> known;
+        auto archive = [this, &known](const char* key, auto& value) {
+            known.emplace_back(key);
+            Read(key, value);
+        };
+        settings.Fields(archive);
+        WarnUnknown(known);
+    }
 
 private:
+    void WarnUnknown(const std::vector<std::string>& known) const;
+
     const nlohmann::json* Member(const char* key) const;
     void Mistyped(const char* key, const char* expected) const;
     template <class T, class Accept>
