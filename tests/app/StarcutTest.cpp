@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include "app/CheckCommand.h"
 #include "app/Starcut.h"
 #include "engine/core/EngineFixture.h"
 #include "engine/core/PlayerPrefs.h"
@@ -64,17 +65,27 @@ TEST_F(StarcutTest, CheckNamesEachBrokenTableAndItsProblems) {
              "LevelTables/Garbage: ",
              "LevelTables/Holes: level 1 (Gone): template Levels/Gone not found\n",
              "LevelTables/Holes: level 2 (Unreadable): template Levels/Unreadable cannot be read: ",
+             "LevelTables/Holes: level 3 (Odd): ",
+             "Odd.json:1: /transform/position: expected an object or an array of 3 numbers, found a string\n",
              "LevelTables/Holes: bullets/1: empty prefabName\n",
              "LevelTables/Holes: blade Sai_0: template Bullets/Sai_0 not found\n",
              "LevelTables/Holes: colorSettings/lightings/0: lighting scene Scenes/Lighting_Moon not found\n",
              "LevelTables/Holes: colorSettings/lightings: the levelCount values add up to 0, so no level gets a lighting scene\n",
              "LevelTables/Holes: material set \"Nowhere\": no materials under Materials/Nowhere\n",
-             "check: 4 level tables, 8 problems\n",
+             "check: 4 level tables, 9 problems\n",
          }) {
         EXPECT_NE(text.find(line), std::string::npos) << "missing: " << line << "\nin:\n" << text;
     }
     EXPECT_NE(text.find("LevelTables/Garbage: " + BrokenAssets() + "/LevelTables/Garbage.json:3:"), std::string::npos) << text;
     EXPECT_EQ(text.find("level 0 (Here)"), std::string::npos) << text;
+
+    // Without the shipped assets, the tables the A/B test can assign are missing.
+    Engine::Resources::SetRoots({BrokenAssets()});
+    out.str({});
+    EXPECT_EQ(CheckCommand::Run({}, out, err), 1);
+    EXPECT_NE(out.str().find("LevelTables/20: missing, but the A/B test can assign it and the game falls back to it\n"),
+              std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("LevelTables/23: missing, but the A/B test can assign it\n"), std::string::npos) << out.str();
 }
 
 TEST_F(StarcutTest, LevelsListsIndexExistenceLightingAndTemplate) {
