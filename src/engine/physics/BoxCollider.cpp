@@ -11,11 +11,6 @@ void BoxCollider::SetSize(const Vector3& value) {
     MarkShapeDirty();
 }
 
-void BoxCollider::SetCenter(const Vector3& value) {
-    center = value;
-    MarkShapeDirty();
-}
-
 Vector3 BoxCollider::HalfExtents(const glm::mat3& scale) const {
     return glm::abs(size) * 0.5f * Vector3(glm::length(scale[0]), glm::length(scale[1]), glm::length(scale[2]));
 }

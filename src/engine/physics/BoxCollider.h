@@ -1,12 +1,11 @@
 #pragma once
 
-#include "engine/physics/Collider.h"
+#include "engine/physics/PrimitiveCollider.h"
 
 namespace Engine {
 
-class BoxCollider final : public Collider {
+class BoxCollider final : public PrimitiveCollider {
 public:
-    Vector3 center{0.0f};  // local, scaled with the object
     Vector3 size{1.0f};    // local, scaled with the object
 
     template <class Archive> void Fields(Archive& ar) {
@@ -18,12 +17,10 @@ public:
     Type Kind() const override { return Type::Box; }
     const Vector3& Size() const { return size; }
     void SetSize(const Vector3& value);
-    void SetCenter(const Vector3& value);
 
 protected:
     std::unique_ptr<btCollisionShape> BuildShape(const glm::mat3& scale) const override;
     MassProperties BuildMass(const glm::mat3& scale) const override;
-    Vector3 Center() const override { return center; }
 
 private:
     Vector3 HalfExtents(const glm::mat3& scale) const;

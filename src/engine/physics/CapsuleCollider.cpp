@@ -21,11 +21,6 @@ void CapsuleCollider::SetDirection(int value) {
     MarkShapeDirty();
 }
 
-void CapsuleCollider::SetCenter(const Vector3& value) {
-    center = value;
-    MarkShapeDirty();
-}
-
 void CapsuleCollider::WorldSize(const glm::mat3& scale, float& worldRadius, float& cylinderHeight) const {
     const int axis = std::clamp(direction, 0, 2);
     float across = 0.0f;

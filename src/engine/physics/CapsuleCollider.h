@@ -1,14 +1,13 @@
 #pragma once
 
-#include "engine/physics/Collider.h"
+#include "engine/physics/PrimitiveCollider.h"
 
 namespace Engine {
 
 // A capsule along a local axis. Its height (caps included) scales with that axis, its radius
 // with the larger of the two others.
-class CapsuleCollider final : public Collider {
+class CapsuleCollider final : public PrimitiveCollider {
 public:
-    Vector3 center{0.0f};
     float radius = 0.5f;
     float height = 2.0f;  // end to end, at least twice the radius
     int direction = 1;    // 0 x, 1 y, 2 z
@@ -25,12 +24,10 @@ public:
     void SetRadius(float value);
     void SetHeight(float value);
     void SetDirection(int value);
-    void SetCenter(const Vector3& value);
 
 protected:
     std::unique_ptr<btCollisionShape> BuildShape(const glm::mat3& scale) const override;
     MassProperties BuildMass(const glm::mat3& scale) const override;
-    Vector3 Center() const override { return center; }
 
 private:
     void WorldSize(const glm::mat3& scale, float& worldRadius, float& cylinderHeight) const;

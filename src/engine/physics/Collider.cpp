@@ -31,21 +31,21 @@ void Collider::MarkShapeDirty() {
     if (inWorld) PhysicsWorld::Get().MarkShapeDirty(*this);
 }
 
-void Collider::SetTrigger(bool value) {
-    if (isTrigger == value) return;
+template <class Change>
+void Collider::Rejoin(Change&& change) {
     // A collider changing role leaves the world and comes back in its new role.
     const bool wasIn = inWorld;
     if (wasIn) PhysicsWorld::Get().RemoveCollider(*this);
-    isTrigger = value;
+    change();
     if (wasIn) PhysicsWorld::Get().AddCollider(*this);
 }
 
+void Collider::SetTrigger(bool value) {
+    if (isTrigger != value) Rejoin([&] { isTrigger = value; });
+}
+
 void Collider::SetLayer(int value) {
-    if (layer == value) return;
-    const bool wasIn = inWorld;
-    if (wasIn) PhysicsWorld::Get().RemoveCollider(*this);
-    layer = value & 31;
-    if (wasIn) PhysicsWorld::Get().AddCollider(*this);
+    if (layer != (value & 31)) Rejoin([&] { layer = value & 31; });
 }
 
 PhysicsBody* Collider::AttachedBody() const {

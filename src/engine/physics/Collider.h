@@ -82,6 +82,8 @@ protected:
 private:
     friend class PhysicsWorld;
 
+    // Applies `change` while out of the world, so that the collider is filtered anew.
+    template <class Change> void Rejoin(Change&& change);
     // The shape frame in world space and the scale baked into the shape.
     BulletMath::Pose WorldFrame(glm::mat3* scaleOut = nullptr) const;
     // Makes sure the shape matches the current scale and parameters (queries outside a sync).

@@ -30,48 +30,45 @@ bool NeedsObject(const btBroadphaseProxy* proxy) {
     return !(single && single->IsTrigger() && !PhysicsWorld::BodyOf(object));
 }
 
+// One hit before sorting: the collider, the sweep fraction and where it was met.
+struct QueryHit {
+    Collider* collider;
+    float fraction;
+    Vector3 point, normal;
+};
+
+// Records a hit on `object` (child `shapeInfo` of a compound) unless the mask or a trigger rules it out.
+void Record(std::vector<QueryHit>& hits, std::uint32_t layerMask, const btCollisionObject* object,
+            const btCollisionWorld::LocalShapeInfo* shapeInfo, float fraction, const btVector3& point,
+            const btVector3& normal, bool normalInWorldSpace) {
+    Collider* c = PhysicsWorld::ColliderOf(object, shapeInfo ? shapeInfo->m_triangleIndex : -1);
+    if (!Accepts(c, layerMask)) return;
+    const btVector3 n = normalInWorldSpace ? normal : object->getWorldTransform().getBasis() * normal;
+    hits.push_back({c, fraction, FromBt(point), Math::Normalize(FromBt(n))});
+}
+
+// Both callbacks keep the whole path open: every collider along it is wanted.
 struct AllRays final : btCollisionWorld::RayResultCallback {
-    struct Hit {
-        Collider* collider;
-        float fraction;
-        Vector3 point, normal;
-    };
-    std::vector<Hit> hits;
+    std::vector<QueryHit> hits;
     btVector3 from, to;
     std::uint32_t layerMask;
     AllRays(const btVector3& from, const btVector3& to, std::uint32_t mask) : from(from), to(to), layerMask(mask) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override { return NeedsObject(proxy); }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-        const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-        Collider* c = PhysicsWorld::ColliderOf(r.m_collisionObject, child);
-        if (!Accepts(c, layerMask)) return m_closestHitFraction;
-        const btVector3 normal = normalInWorldSpace
-                                     ? r.m_hitNormalLocal
-                                     : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-        hits.push_back({c, r.m_hitFraction, FromBt(from.lerp(to, r.m_hitFraction)), Math::Normalize(FromBt(normal))});
+        Record(hits, layerMask, r.m_collisionObject, r.m_localShapeInfo, r.m_hitFraction, from.lerp(to, r.m_hitFraction),
+               r.m_hitNormalLocal, normalInWorldSpace);
         return m_closestHitFraction;
     }
 };
 
 struct AllSweeps final : btCollisionWorld::ConvexResultCallback {
-    struct Hit {
-        Collider* collider;
-        float fraction;
-        Vector3 point, normal;
-    };
-    std::vector<Hit> hits;
+    std::vector<QueryHit> hits;
     std::uint32_t layerMask;
     explicit AllSweeps(std::uint32_t mask) : layerMask(mask) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override { return NeedsObject(proxy); }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
-        const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-        Collider* c = PhysicsWorld::ColliderOf(r.m_hitCollisionObject, child);
-        if (!Accepts(c, layerMask)) return m_closestHitFraction;
-        const btVector3 normal = normalInWorldSpace
-                                     ? r.m_hitNormalLocal
-                                     : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-        hits.push_back({c, r.m_hitFraction, FromBt(r.m_hitPointLocal), Math::Normalize(FromBt(normal))});
-        // Keep the whole sweep open: every collider along it is wanted.
+        Record(hits, layerMask, r.m_hitCollisionObject, r.m_localShapeInfo, r.m_hitFraction, r.m_hitPointLocal,
+               r.m_hitNormalLocal, normalInWorldSpace);
         return m_closestHitFraction;
     }
 };
@@ -124,7 +121,7 @@ std::vector<RaycastHit> PhysicsWorld::Sweep(const btConvexShape& shape, const Ve
     dynamicsWorld->convexSweepTest(&shape, from, to, sweeps, 0.0f);
 
     // One hit per collider (its nearest); colliders overlapping the start shape are left out.
-    std::map<std::uint32_t, AllSweeps::Hit> nearest;
+    std::map<std::uint32_t, QueryHit> nearest;
     for (const auto& h : sweeps.hits) {
         auto [it, added] = nearest.emplace(h.collider->Id(), h);
         if (!added && h.fraction < it->second.fraction) it->second = h;

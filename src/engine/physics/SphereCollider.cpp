@@ -11,11 +11,6 @@ void SphereCollider::SetRadius(float value) {
     MarkShapeDirty();
 }
 
-void SphereCollider::SetCenter(const Vector3& value) {
-    center = value;
-    MarkShapeDirty();
-}
-
 float SphereCollider::WorldRadius(const glm::mat3& scale) const {
     return std::abs(radius) * std::max({glm::length(scale[0]), glm::length(scale[1]), glm::length(scale[2])});
 }

@@ -1,13 +1,12 @@
 #pragma once
 
-#include "engine/physics/Collider.h"
+#include "engine/physics/PrimitiveCollider.h"
 
 namespace Engine {
 
 // The radius scales with the largest of the object's three scale factors.
-class SphereCollider final : public Collider {
+class SphereCollider final : public PrimitiveCollider {
 public:
-    Vector3 center{0.0f};
     float radius = 0.5f;
 
     template <class Archive> void Fields(Archive& ar) {
@@ -19,12 +18,10 @@ public:
     Type Kind() const override { return Type::Sphere; }
     float Radius() const { return radius; }
     void SetRadius(float value);
-    void SetCenter(const Vector3& value);
 
 protected:
     std::unique_ptr<btCollisionShape> BuildShape(const glm::mat3& scale) const override;
     MassProperties BuildMass(const glm::mat3& scale) const override;
-    Vector3 Center() const override { return center; }
 
 private:
     float WorldRadius(const glm::mat3& scale) const;
