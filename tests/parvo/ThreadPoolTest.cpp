@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "parvo/CallJob.h"
 #include "engine/core/LogRecorder.h"
 #include "engine/core/Threading.h"
 #include "parvo/ThreadPool.h"
@@ -17,26 +18,7 @@ using Parvo::ThreadPool;
 
 namespace {
 
-// Runs a callable as a job; the optional gate holds it until the test opens it.
-class CallJob final : public ThreadPool::Job {
-public:
-    explicit CallJob(std::function<void()> work) : work(std::move(work)) {}
-    void Execute() override {
-        ++runs;
-        started.Set();
-        work();
-    }
-
-    std::atomic<int> runs{0};
-    ManualResetEvent started;
-
-private:
-    std::function<void()> work;
-};
-
-std::shared_ptr<CallJob> Gated(ManualResetEvent& gate) {
-    return std::make_shared<CallJob>([&gate] { gate.Wait(); });
-}
+std::shared_ptr<CallJob> Gated(ManualResetEvent& gate) { return CallJob::Gated(gate); }
 
 }  // namespace
 
