@@ -8,7 +8,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
-#include "engine/physics/Bounds.h"
+#include "engine/render/Mesh.h"  // Bounds
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/MassProperties.h"
 #include "engine/physics/RaycastHit.h"

@@ -3,15 +3,33 @@
 #include <BulletCollision/CollisionShapes/btConvexHullShape.h>
 #include <LinearMath/btConvexHullComputer.h>
 
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/render/Mesh.h"
+
 namespace Engine {
 
+void MeshCollider::SetMesh(std::shared_ptr<Mesh> value) {
+    mesh = std::move(value);
+    SetPointsKeepingMesh(mesh ? mesh->Vertices() : std::vector<Vector3>{});
+}
+
 void MeshCollider::SetPoints(std::vector<Vector3> positions) {
+    mesh.reset();
+    SetPointsKeepingMesh(std::move(positions));
+}
+
+void MeshCollider::SetPointsKeepingMesh(std::vector<Vector3> positions) {
     points = std::move(positions);
+    hullValid = false;
     MarkShapeDirty();
 }
 
-MeshCollider::Hull MeshCollider::BuildHull(const glm::mat3& scale) const {
-    Hull hull;
+const MeshCollider::Hull& MeshCollider::BuildHull(const glm::mat3& scale) const {
+    if (hullValid && scale == hullScale) return hull;
+    hull = {};
+    hullScale = scale;
+    hullValid = true;
     if (points.size() < 4) return hull;
     std::vector<float> coords;
     coords.reserve(points.size() * 3);
@@ -38,6 +56,8 @@ MeshCollider::Hull MeshCollider::BuildHull(const glm::mat3& scale) const {
 std::unique_ptr<btCollisionShape> MeshCollider::BuildShape(const glm::mat3& scale) const {
     auto shape = std::make_unique<btConvexHullShape>();
     for (const Vector3& v : BuildHull(scale).vertices) shape->addPoint(BulletMath::ToBt(v), false);
+    if (!points.empty() && points.size() < 4)
+        Log::Warning("MeshCollider on " + Owner().Name() + ": " + std::to_string(points.size()) + " points make no hull");
     if (shape->getNumPoints() == 0) shape->addPoint(btVector3(0, 0, 0), false);
     // The margin must be set before the bounds are computed, or the default one stays cached.
     shape->setMargin(hullMargin);
@@ -46,8 +66,8 @@ std::unique_ptr<btCollisionShape> MeshCollider::BuildShape(const glm::mat3& scal
 }
 
 MassProperties MeshCollider::BuildMass(const glm::mat3& scale) const {
-    const Hull hull = BuildHull(scale);
-    return MassProperties::Polyhedron(hull.vertices, hull.triangles);
+    const Hull& h = BuildHull(scale);
+    return MassProperties::Polyhedron(h.vertices, h.triangles);
 }
 
 }  // namespace Engine

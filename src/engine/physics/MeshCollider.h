@@ -1,10 +1,13 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "engine/physics/Collider.h"
 
 namespace Engine {
+
+class Mesh;
 
 // The convex hull of a point set (a mesh's vertex positions), shaped by the object's scale.
 class MeshCollider final : public Collider {
@@ -18,7 +21,11 @@ public:
     }
 
     Type Kind() const override { return Type::Mesh; }
-    // Rebuilds the hull from these positions, also when they are the same as before.
+    // Rebuilds the hull from the mesh's current positions, also when it is the mesh already set
+    // (a mesh edited in place and assigned again gets a new hull).
+    void SetMesh(std::shared_ptr<Mesh> mesh);
+    const std::shared_ptr<Mesh>& SharedMesh() const { return mesh; }
+    // The same from a bare point list (no mesh).
     void SetPoints(std::vector<Vector3> positions);
     const std::vector<Vector3>& Points() const { return points; }
 
@@ -32,9 +39,15 @@ private:
         std::vector<Vector3> vertices;
         std::vector<int> triangles;
     };
-    Hull BuildHull(const glm::mat3& scale) const;
+    const Hull& BuildHull(const glm::mat3& scale) const;
+    void SetPointsKeepingMesh(std::vector<Vector3> positions);
 
+    std::shared_ptr<Mesh> mesh;
     std::vector<Vector3> points;
+    // The shape and its mass both need the hull: computed once per scale and point set.
+    mutable Hull hull;
+    mutable glm::mat3 hullScale{0.0f};
+    mutable bool hullValid = false;
 };
 
 }  // namespace Engine

@@ -1,5 +1,6 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/MeshCollider.h"
+#include "engine/render/Mesh.h"
 #include "PhysicsFixture.h"
 
 using namespace Engine;
@@ -79,14 +80,17 @@ TEST_F(PhysicsTest, HullIsRebuiltFromTheCurrentPoints) {
     auto* hull = o->AddComponent<MeshCollider>();
     hull->hullMargin = 0.0f;
     std::vector<Vector3> points = CubePoints(0.5f);
-    hull->SetPoints(points);
+    auto mesh = std::make_shared<Mesh>("DynamicMesh");
+    mesh->SetVertices(points);
+    hull->SetMesh(mesh);
     auto* body = o->AddComponent<Rigidbody>();
     EXPECT_NEAR(hull->Bounds().extents.x, 0.5f, 1e-4f);
     EXPECT_NEAR(body->WorldCenterOfMass().x, 0.0f, 1e-5f);
-    // The same list object, edited and assigned again (a cut keeps one mesh for a limb's life):
+    // The same mesh object, edited and assigned again (a cut keeps one mesh for a limb's life):
     // only the half with x ≤ 0 is left.
     for (Vector3& p : points) p.x = std::min(p.x, 0.0f);
-    hull->SetPoints(points);
+    mesh->SetVertices(points);
+    hull->SetMesh(mesh);
     EXPECT_NEAR(hull->Bounds().extents.x, 0.25f, 1e-4f);
     EXPECT_NEAR(body->WorldCenterOfMass().x, -0.25f, 1e-5f);
     // Volume-exact inertia of the remaining 0.5 × 1 × 1 block at 1 kg: Iyy = (0.25 + 1) / 12.
