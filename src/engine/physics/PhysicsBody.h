@@ -98,6 +98,7 @@ protected:
     int depth = 0;  // ancestors in the hierarchy: parents write their poses back first
     std::uint64_t lastChange = ~0ull;
     std::uint32_t id = 0;
+    std::uint64_t shapeVersion = 0;  // bumped whenever the centre-of-mass frame may have moved
     // Velocities at the start of the last step (for the relative velocity of its contacts).
     Vector3 stepVelocity{0.0f};
     Vector3 stepAngularVelocity{0.0f};

@@ -192,6 +192,7 @@ void PhysicsWorld::AddBody(PhysicsBody& body) {
 
 void PhysicsWorld::RemoveBody(PhysicsBody& body) {
     if (!body.inWorld) return;
+    DropConstraints(body);
     btCollisionObject* object = body.CollisionObject();
     if (object && object->getBroadphaseHandle()) {
         if (auto* rigid = btRigidBody::upcast(object)) dynamicsWorld->removeRigidBody(rigid);
@@ -284,6 +285,7 @@ void PhysicsWorld::DetachCollider(Collider& collider) {
     if (PhysicsBody* body = collider.body; body && !collider.isTrigger) {
         // The body leaves Bullet until its shape is rebuilt without this collider: nothing may
         // reach the collider's shape through the old compound meanwhile.
+        DropConstraints(*body);
         btCollisionObject* object = body->CollisionObject();
         if (object && object->getBroadphaseHandle()) {
             if (auto* rigid = btRigidBody::upcast(object)) dynamicsWorld->removeRigidBody(rigid);
@@ -391,6 +393,7 @@ void PhysicsWorld::RebuildBodyShape(PhysicsBody& body) {
     auto* rigidBody = btRigidBody::upcast(object);
     const bool wasInBullet = object->getBroadphaseHandle() != nullptr;
     const Vector3 oldCom = wasInBullet ? FromBt(object->getWorldTransform().getOrigin()) : Vector3(0.0f);
+    DropConstraints(body);
     if (wasInBullet) {
         if (rigidBody) dynamicsWorld->removeRigidBody(rigidBody);
         else dynamicsWorld->removeCollisionObject(object);
@@ -464,6 +467,7 @@ void PhysicsWorld::RebuildBodyShape(PhysicsBody& body) {
     }
     body.dirty = false;
     body.lastChange = t.ChangeCount();
+    ++body.shapeVersion;
     jointsDirty = true;
 }
 
@@ -479,6 +483,7 @@ void PhysicsWorld::SyncStructure() {
                 AddOwnObject(*c);
             }
     }
+    if (jointsDirty) RebuildJoints();
     if (!filterDirty.empty()) {
         auto objects = std::move(filterDirty);
         filterDirty.clear();
@@ -568,6 +573,7 @@ void PhysicsWorld::SortBodies() {
 }
 
 void PhysicsWorld::ApplyForcesAndDamping(float dt) {
+    ApplyJointSprings();
     for (PhysicsBody* b : bodies) {
         auto* r = dynamic_cast<Rigidbody*>(b);
         if (!r) continue;

@@ -109,6 +109,9 @@ private:
     void Deliver();
     void ForgetPairs(const Collider& collider);
     void SortBodies();
+    void RebuildJoints();
+    void DropConstraints(const PhysicsBody& body);
+    void ApplyJointSprings();
     Vector3 StepPointVelocity(const Collider* collider, const Vector3& point) const;
 
     std::unique_ptr<btCollisionConfiguration> configuration;
