@@ -10,6 +10,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Resources.h"
 #include "engine/core/World.h"
 
 class EngineTest : public ::testing::Test {
@@ -40,4 +41,19 @@ protected:
             return false;
         }
     };
+};
+
+// An engine whose resources come from the test data folder (tests/data/assets).
+class AssetTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        Engine::Resources::Reset();
+        Engine::Resources::SetRoots({std::string(STARCUT_TEST_DATA) + "/assets"});
+    }
+    void TearDown() override {
+        Engine::World::Reset();
+        Engine::Resources::Reset();
+        EngineTest::TearDown();
+    }
 };

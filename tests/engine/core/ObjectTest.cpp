@@ -60,6 +60,13 @@ TEST_F(ObjectTest, HandlesReadGoneAtDestroyAndMemoryLastsUntilFrameEnd) {
 
     // Destroying through a gone handle is a safe no-op.
     Destroy(rootRef.Get());
+
+    // DestroyImmediate frees at once; handles still read gone.
+    GameObject* now = GameObject::Create("Now");
+    Ref<GameObject> nowRef(now);
+    DestroyImmediate(now);
+    EXPECT_FALSE(nowRef);
+    EXPECT_EQ(World::GameScene().RootCount(), 0u);
 }
 
 TEST_F(ObjectTest, DestroyingAComponentLeavesTheObject) {

@@ -10,18 +10,7 @@
 
 using namespace Engine;
 
-class ResourcesTest : public EngineTest {
-protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        Resources::Reset();
-        Resources::SetRoots({std::string(STARCUT_TEST_DATA) + "/assets"});
-    }
-    void TearDown() override {
-        Resources::Reset();
-        EngineTest::TearDown();
-    }
-};
+using ResourcesTest = AssetTest;
 
 TEST_F(ResourcesTest, TextByPathWithoutExtension) {
     const auto text = Resources::LoadText("LevelTables/Tiny");

@@ -40,19 +40,7 @@ struct TestPart : Component {
 STARCUT_REGISTER_COMPONENT(TestCannon, "TestCannon")
 STARCUT_REGISTER_COMPONENT(TestPart, "TestPart")
 
-class TemplateTest : public EngineTest {
-protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        Resources::Reset();
-        Resources::SetRoots({std::string(STARCUT_TEST_DATA) + "/assets"});
-    }
-    void TearDown() override {
-        World::Reset();
-        Resources::Reset();
-        EngineTest::TearDown();
-    }
-};
+using TemplateTest = AssetTest;
 
 TEST_F(TemplateTest, ReadsAnInertTreeWithResolvedReferences) {
     const auto part = Resources::Load<Template>("Templates/Part");
