@@ -16,6 +16,9 @@ public:
     // handle to the wrapper that outlives it safely.
     static std::shared_ptr<AnalyticsSdkWrapper> Create(bool isDummy, std::shared_ptr<Engine::Sdk::AnalyticsSdk> sdk);
 
+    // The SDK's name in error reports.
+    static const char* SdkName() { return "LocalAnalytics"; }
+
     bool Initializing() const override { return initializing; }
     bool Ready() const override { return ready; }
     void SendEvent(const Analytics::Event& data) override;

@@ -1,0 +1,355 @@
+#include "parvo/hypercasual/SystemService.h"
+
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <cmath>
+
+#include <fmt/chrono.h>
+
+#include "engine/core/Application.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/PlayerPrefs.h"
+#include "engine/core/Random.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Screen.h"
+#include "engine/sdk/LocalAnalyticsSdk.h"
+#include "parvo/hypercasual/AnalyticsSdkWrapper.h"
+
+namespace Parvo::HyperCasual {
+
+STARCUT_REGISTER_COMPONENT(SystemService, "Parvo.HyperCasual.SystemService");
+
+SystemService::SaveData::SaveData(float renderDpi, bool shadowCascadeEnabled) {
+    Verify(renderDpi);
+    this->shadowCascadeEnabled = shadowCascadeEnabled;
+}
+
+void SystemService::SaveData::Verify(float defaultRenderDpi) {
+    if (msaa == 0) msaa = 1;
+    if (renderDpi == 0.0f) renderDpi = defaultRenderDpi;
+}
+
+SystemService::SystemService() { SetHooks(Engine::Hook::FrameStep); }
+
+SystemService::~SystemService() { Unsubscribe(); }
+
+void SystemService::OnDestroy() { Unsubscribe(); }
+
+void SystemService::Unsubscribe() {
+    if (logListener) Engine::Log::RemoveListener(logListener);
+    logListener = 0;
+}
+
+// ---- start-up --------------------------------------------------------------------------------
+
+void SystemService::ManualStart(std::vector<std::shared_ptr<const AbTestEntry>> abTestEntries,
+                                std::function<void()> onTestGroupAssign) {
+    if (links.startAttribution) links.startAttribution();
+    lastSetAbTestEntries = std::move(abTestEntries);
+    analytics = std::make_shared<Analytics>(links.reportAdRevenue);
+
+    // Frame rate: the display's refresh rate, rounded; unknown leaves the platform default.
+    const std::optional<double> refreshRate = links.displayRefreshRate ? links.displayRefreshRate() : std::nullopt;
+    const double rounded = refreshRate ? *refreshRate + 0.5 : NAN;
+    Engine::Application::SetTargetFrameRate(std::isfinite(rounded) && rounded < INT_MAX ? static_cast<int>(rounded) : INT_MIN);
+    Engine::Log::Info(fmt::format("SystemService.ManualStart: refreshRate={}", Engine::Application::TargetFrameRate()));
+
+    physicalWidth = Engine::Screen::Width();
+    physicalHeight = Engine::Screen::Height();
+    physicalDpi = links.screenDpi ? links.screenDpi() : 0.0f;
+
+    ReadSaveData();
+
+    if (links.applyResolution) {
+        const float applied = links.applyResolution(saveData.renderDpi, saveData.msaa, saveData.shadowCascadeEnabled);
+        if (applied != saveData.renderDpi) {
+            saveData.renderDpi = applied;
+            Save();
+        }
+    }
+
+    if (!saveData.testGroupAssigned) {
+        InitializeAbTests(&*lastSetAbTestEntries);
+        if (onTestGroupAssign) onTestGroupAssign();
+    }
+
+    if (!logListener)
+        logListener = Engine::Log::AddListener(
+            [this](const std::string& message, const std::string& stackTrace, Engine::LogType type) {
+                OnLogReceived(message, stackTrace, type);
+            });
+
+    levelButtonsVisible = false;
+    if (soundManager) soundManager->ManualStart();
+    started = true;
+    StartCoroutine(CoStart());
+}
+
+void SystemService::ReadSaveData() {
+    const std::string stored = Engine::PlayerPrefs::GetString(saveDataKey);
+    bool haveRecord = false;
+    if (!stored.empty()) {
+        SaveData record;
+        const RecordJson::ReadResult result = RecordJson::Read(stored, saveDataKey, record);
+        if (result.parsed) {
+            LogRecordErrors(saveDataKey, result.errors);
+            saveData = std::move(record);
+            saveData.Verify(resolutionSettings.defaultRenderDpi);
+            haveRecord = true;
+        } else {
+            Engine::Log::Error(fmt::format("SystemService: the stored record does not parse ({}); starting as on first open.",
+                                           result.errors.empty() ? std::string("unknown error") : result.errors.front()));
+        }
+    }
+    if (!haveRecord) {
+        saveData = SaveData(resolutionSettings.defaultRenderDpi, false);
+        FirstOpen();
+    }
+}
+
+void SystemService::FirstOpen() {
+    const auto now = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
+    saveData.firstOpenTime = fmt::format("{:%Y-%m-%dT%H:%M:%SZ}", now);
+    const std::int64_t installTime = GetInstallTimestamp();
+    analytics->AddEvent(std::optional<std::string>("pv_first_open"),
+                        Analytics::Params({Analytics::Param("install_time", installTime)}));
+}
+
+Engine::Coroutine SystemService::CoStart() {
+    const AdService::AdUnitIds keys = links.adKeys ? links.adKeys() : AdService::AdUnitIds{};
+    bool isInChina = false;
+    if (adService) {
+        adService->SetAudioOutputReset([this] {
+            if (soundManager) soundManager->ResetAudioDevice();
+        });
+        co_await adService->CoStart([this] { CheckAttributionNewAttStatus(); }, analytics, keys);
+        isInChina = adService && adService->IsInChina();
+    } else {
+        Engine::Log::Error("SystemService: no AdService is set; advertisements stay off.");
+    }
+
+    CheckAttributionNewAttStatus();
+    analyticsSdk = links.createAnalyticsSdk
+                       ? links.createAnalyticsSdk(isInChina)
+                       : AnalyticsSdkWrapper::Create(isInChina, std::make_shared<Engine::Sdk::LocalAnalyticsSdk>());
+    analytics->SetAnalyticsSdk(analyticsSdk);
+
+    std::vector<std::pair<std::string, std::string>> properties;
+    for (std::size_t i = 0; i < saveData.testGroupValues->size(); ++i)
+        properties.emplace_back(fmt::format("test_group_{}", i), (*saveData.testGroupValues)[i]);
+    analytics->SetUserProperty(std::move(properties));
+
+    if (const auto text = Engine::Resources::LoadText("Parvo/buildVersion")) {
+        std::string_view digits = text->Text();
+        while (!digits.empty() && std::isspace(static_cast<unsigned char>(digits.front()))) digits.remove_prefix(1);
+        while (!digits.empty() && std::isspace(static_cast<unsigned char>(digits.back()))) digits.remove_suffix(1);
+        int value = 0;
+        const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+        buildVersion = error == std::errc() && end == digits.data() + digits.size() && !digits.empty() ? value : 0;
+    }
+}
+
+// ---- every frame -----------------------------------------------------------------------------
+
+void SystemService::OnFrameStep() {
+    if (!started) return;
+    const float dt = std::min(Engine::Time::UnscaledDeltaTime(), Engine::Time::MaximumDeltaTime());
+    if (soundManager) soundManager->ManualUpdate(dt);
+
+    if (!AdPlaying()) {
+        saveData.totalPlayTime += dt;
+        const float threshold = resolutionSettings.resolutionUpdateTimeThreshold;
+        if (levelTime < threshold && threshold <= levelTime + dt && links.tryChangeResolution && levelFrames > 0)
+            links.tryChangeResolution(levelTime * 1000.0 / levelFrames, true);
+        levelTime += dt;
+        interstitialTimer += dt;
+        ++levelFrames;
+    }
+
+    if (adService) adService->ManualUpdate();
+    analytics->TrySend();
+
+    canvasEnabled = (adService && adService->AnyVisible()) || levelButtonsVisible;
+
+    TrySendAttribution();
+}
+
+// ---- level hooks -----------------------------------------------------------------------------
+
+void SystemService::OnLevelStart(bool sendEvent, bool enableOpaqueTextureThisLevelOnly) {
+    if (levelTime >= resolutionSettings.resolutionUpdateTimeThreshold && levelFrames > 0 && links.tryChangeResolution)
+        links.tryChangeResolution(levelTime * 1000.0 / levelFrames, false);
+    levelTime = 0.0f;
+    levelFrames = 0;
+    if (sendEvent)
+        analytics->AddEvent(Analytics::EventType::LevelStart,
+                            Analytics::Params({Analytics::Param("total_play_time", saveData.totalPlayTime)}));
+    Save();
+    // Our renderer keeps no opaque-texture copy, so there is no option to switch.
+    (void)enableOpaqueTextureThisLevelOnly;
+}
+
+void SystemService::QueueLevelResult(bool sendEvent, Analytics::EventType type, std::optional<std::string> name) {
+    if (!sendEvent) return;
+    // No frame counted yet: report 0 rather than a division by zero.
+    const double avgFrameTime = levelFrames > 0 ? static_cast<double>(levelTime) / levelFrames : 0.0;
+    analytics->AddEvent(type, std::move(name),
+                        Analytics::Params({Analytics::Param("level_time", static_cast<double>(levelTime)),
+                                           Analytics::Param("avg_frame_time", avgFrameTime),
+                                           Analytics::Param("total_play_time", saveData.totalPlayTime)}));
+}
+
+// ---- interstitial and rewarded ---------------------------------------------------------------
+
+Engine::Coroutine SystemService::CoTryShowInterstitial(float interval, std::optional<std::string> placement) {
+    lastInterstitialShown = false;
+
+    if (!saveData.reviewRequested && saveData.totalPlayTime >= reviewRequestTimeInSeconds) {
+        Engine::Log::Info(fmt::format("StoreReview: {} >= {}", saveData.totalPlayTime, reviewRequestTimeInSeconds));
+        if (links.requestStoreReview) co_await links.requestStoreReview();
+        analytics->AddEvent(std::optional<std::string>("pv_store_review"));
+        saveData.reviewRequested = true;
+        Save();
+        co_return;
+    }
+
+    if (interstitialTimer < interval || !adService) co_return;
+
+    float masterVolume = 0.0f;
+    if (soundManager) {
+        soundManager->StopAllSe();
+        masterVolume = soundManager->MasterVolume();
+        soundManager->FadeMasterVolume(soundManager->SilenceThresholdDb(), 0.5f);
+    }
+    co_await adService->CoShowInterstitial(placement.value_or(std::string()));
+    if (soundManager) {
+        soundManager->ResetAudioDevice();
+        soundManager->FadeMasterVolume(masterVolume, 0.5f);
+    }
+    if (adService && adService->LastAdShown()) {
+        interstitialTimer = 0.0f;
+        lastInterstitialShown = true;
+    }
+}
+
+Engine::Coroutine SystemService::CoShowRewarded() {
+    if (!adService) co_return;
+    float masterVolume = 0.0f;
+    if (soundManager) {
+        soundManager->StopAllSe();
+        masterVolume = soundManager->MasterVolume();
+        soundManager->FadeMasterVolume(soundManager->SilenceThresholdDb(), 0.5f);
+    }
+    co_await adService->CoShowRewarded();
+    if (soundManager) {
+        soundManager->ResetAudioDevice();
+        soundManager->FadeMasterVolume(masterVolume, 0.5f);
+    }
+}
+
+void SystemService::LoadRewarded() {
+    if (adService) adService->LoadRewarded();
+}
+
+void SystemService::HideBanner() {
+    if (adService) adService->HideBanner();
+}
+
+// ---- records ---------------------------------------------------------------------------------
+
+void SystemService::Save() {
+    if (onceSaveDataReseted) {
+        Engine::Log::Error("SaveData has been reseted. REBOOT APPLICATION. Save() is ignored.");
+        return;
+    }
+    try {
+        Engine::PlayerPrefs::SetString(saveDataKey, RecordJson::Write(saveData));
+    } catch (const std::exception& e) {
+        Engine::Log::Error(fmt::format("SystemService.Save: the record could not be written as JSON: {}", e.what()));
+        return;
+    }
+    Engine::PlayerPrefs::Save();
+}
+
+void SystemService::ResetSaveData() {
+    if (!lastSetAbTestEntries) {
+        Engine::Log::Error("No AB TestEntries Set. ResetSaveData() is ignored.");
+        return;
+    }
+    onceSaveDataReseted = false;
+    saveData = SaveData(resolutionSettings.defaultRenderDpi, false);
+    InitializeAbTests(&*lastSetAbTestEntries);
+    Engine::Log::Warning("SaveData has been reseted. REBOOT APPLICATION.");
+    onceSaveDataReseted = true;
+}
+
+void SystemService::DeleteSaveData() { Engine::PlayerPrefs::DeleteKey(saveDataKey); }
+
+void SystemService::LogRecordErrors(const char* what, const std::vector<std::string>& errors) const {
+    for (const std::string& error : errors)
+        Engine::Log::Error(fmt::format("SystemService: {} has a member that cannot be read ({}); it keeps its default.",
+                                       what, error));
+}
+
+// ---- A/B tests -------------------------------------------------------------------------------
+
+AbTestValueList SystemService::GetAbTestValueList() const { return AbTestValueList(saveData.testGroupValues); }
+
+void SystemService::InitializeAbTests(const std::vector<std::shared_ptr<const AbTestEntry>>* entries) {
+    if (entries)
+        for (const auto& entry : *entries) InitializeAbTest(entry.get());
+    saveData.testGroupAssigned = true;
+    Save();
+}
+
+void SystemService::InitializeAbTest(const AbTestEntry* entry) {
+    if (!entry) return;
+    if (entry->values.empty()) {
+        Engine::Log::Error(fmt::format("SystemService.InitializeAbTest(): Entry has no value. index={} prefix={}",
+                                       entry->index, entry->prefix));
+        return;
+    }
+    if (!saveData.testGroupValues) saveData.testGroupValues = std::make_shared<std::vector<std::string>>();
+    auto& values = *saveData.testGroupValues;
+    while (values.size() < static_cast<std::size_t>(std::max(entry->index, 0))) values.emplace_back();
+    if (entry->requiredFeature == AbTestEntry::RequiredFeature::Vibrator && !HasVibrator()) {
+        values.push_back(entry->prefix + "_null");
+        return;
+    }
+    const int drawn = Engine::Random::Range(0, static_cast<int>(entry->values.size()));
+    values.push_back(entry->prefix + "_" + entry->values[static_cast<std::size_t>(drawn)]);
+}
+
+// ---- vibration, buttons, attribution ---------------------------------------------------------
+
+void SystemService::SetEnableVibration(bool enabled) {
+    if (saveData.vibrationEnabled == enabled) return;
+    saveData.vibrationEnabled = enabled;
+    Save();
+}
+
+void SystemService::VibrateWeak() {
+    if (saveData.vibrationEnabled && links.vibrateWeak) links.vibrateWeak();
+}
+
+void SystemService::VibrateStrong() {
+    if (saveData.vibrationEnabled && links.vibrateStrong) links.vibrateStrong();
+}
+
+void SystemService::ClickPrevLevelButton() {
+    if (levelButtonsVisible && OnPrevLevelButton) OnPrevLevelButton();
+}
+
+void SystemService::ClickNextLevelButton() {
+    if (levelButtonsVisible && OnNextLevelButton) OnNextLevelButton();
+}
+
+void SystemService::CheckAttributionNewAttStatus() {
+    if (links.checkAttributionStatus) links.checkAttributionStatus();
+}
+
+void SystemService::OnLowMemory() { Engine::Resources::UnloadUnusedAsync(); }
+
+}  // namespace Parvo::HyperCasual

@@ -1,0 +1,290 @@
+#pragma once
+// The one facade through which the game reaches the service framework: the framework's saved
+// record (with the game's own record inside it), start-up of the SDKs, the per-frame update, level
+// hooks that feed analytics, the interstitial between levels, A/B test groups and vibration.
+//
+// Framework pieces built separately (attribution, key set, vibrator, store review, display
+// queries, resolution adaptation) are reached through `Links`; a link left empty means the piece
+// is absent on this device, and the service behaves as the framework does without it.
+
+#include <climits>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "engine/core/Component.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+#include "parvo/hypercasual/AbTestEntry.h"
+#include "parvo/hypercasual/AbTestValueList.h"
+#include "parvo/hypercasual/AdService.h"
+#include "parvo/hypercasual/Analytics.h"
+#include "parvo/hypercasual/IVibrator.h"
+#include "parvo/hypercasual/RecordJson.h"
+#include "parvo/hypercasual/SoundManager.h"
+
+namespace Parvo::HyperCasual {
+
+class IAnalyticsSdkWrapper;
+
+class SystemService final : public Engine::Component, public IVibrator {
+public:
+    static constexpr const char* saveDataKey = "Parvo.HyperCasual.SystemService.SaveData";
+
+    // The part of the resolution settings the service itself reads.
+    struct ResolutionSettings {
+        float defaultRenderDpi = 250.0f;              // dpi of a new record
+        float resolutionUpdateTimeThreshold = 8.0f;   // seconds of a level after which the frame rate is judged
+
+        template <class Archive> void Fields(Archive& ar) {
+            ar("defaultRenderDpi", defaultRenderDpi);
+            ar("resolutionUpdateTimeThreshold", resolutionUpdateTimeThreshold);
+        }
+    };
+
+    // The framework's stored record. An empty string stands for "none" (`firstOpenTime`, `userData`).
+    struct SaveData {
+        double totalPlayTime = 0.0;        // seconds of play since first open, ads excluded
+        bool vibrationEnabled = true;
+        bool soundEnabled = true;          // kept for the record; nothing reads it
+        bool testGroupAssigned = false;
+        bool reviewRequested = false;
+        // Shared with every AbTestValueList handed out, so they always read what is stored.
+        std::shared_ptr<std::vector<std::string>> testGroupValues = std::make_shared<std::vector<std::string>>();
+        float renderDpi = 0.0f;
+        int msaa = 1;
+        bool shadowCascadeEnabled = false;
+        std::string firstOpenTime;          // UTC, ISO 8601
+        std::string userData;               // the game's record as JSON text
+        float prevFps = 0.0f;
+        float prevRenderDpi = 0.0f;
+        int prevMsaa = 0;
+        bool prevShadowCascadeEnabled = false;
+        float dFpsPerReso = 0.0f;
+
+        SaveData() = default;
+        SaveData(float renderDpi, bool shadowCascadeEnabled);
+        // Fills what an older or partial record left at zero.
+        void Verify(float defaultRenderDpi);
+
+        template <class Archive> void Fields(Archive& ar) {
+            ar("totalPlayTime", totalPlayTime);
+            ar("vibrationEnabled", vibrationEnabled);
+            ar("soundEnabled", soundEnabled);
+            ar("testGroupAssigned", testGroupAssigned);
+            ar("reviewRequested", reviewRequested);
+            ar("testGroupValues", *testGroupValues);
+            ar("renderDpi", renderDpi);
+            ar("msaa", msaa);
+            ar("shadowCascadeEnabled", shadowCascadeEnabled);
+            ar("firstOpenTime", firstOpenTime);
+            ar("userData", userData);
+            ar("prevFps", prevFps);
+            ar("prevRenderDpi", prevRenderDpi);
+            ar("prevMsaa", prevMsaa);
+            ar("prevShadowCascadeEnabled", prevShadowCascadeEnabled);
+            ar("dFpsPerReso", dFpsPerReso);
+        }
+    };
+
+    // Install attribution as the attribution SDK reports it.
+    struct AttributionInfo {
+        std::optional<std::string> AdId, Network, AdGroup, Campaign, Creative, ClickLabel, TrackerName, TrackerToken,
+            CostType;
+        std::optional<double> CostAmount;
+        std::optional<std::string> CostCurrency, SocialInstallReferrer;
+        std::string Text() const;  // the log form
+    };
+
+    struct Links {
+        std::function<void()> startAttribution;                          // the attribution SDK's start
+        std::function<void()> checkAttributionStatus;                    // re-check of the tracking consent
+        std::function<const AttributionInfo*()> attribution;             // null until the SDK reports
+        Analytics::AdRevenueReporter reportAdRevenue;                     // revenue to the attribution SDK
+        std::function<AdService::AdUnitIds()> adKeys;                     // the key set in use
+        std::function<bool()> hasVibrator;                                // the device has a vibrator
+        std::function<void()> vibrateWeak, vibrateStrong;
+        std::function<Engine::Coroutine()> requestStoreReview;            // the in-app review routine
+        std::function<std::optional<double>()> displayRefreshRate;        // Hz; none when unknown
+        std::function<float()> screenDpi;                                 // dots per inch
+        // Resolution adaptation: returns the dpi actually applied; the judgement after play.
+        std::function<float(float dpi, int msaa, bool shadowCascadeEnabled)> applyResolution;
+        std::function<void(double avgFrameTimeMs, bool downOnly)> tryChangeResolution;
+        // The analytics SDK wrapper made in the start routine; the local analytics SDK when empty.
+        std::function<std::shared_ptr<IAnalyticsSdkWrapper>(bool isDummy)> createAnalyticsSdk;
+    };
+
+    // Designer settings.
+    int reviewRequestTimeInSeconds = 1200;  // play time after which the store review is requested once
+    ResolutionSettings resolutionSettings;
+    Engine::Ref<SoundManager> soundManager;
+    Engine::Ref<AdService> adService;
+
+    template <class Archive> void Fields(Archive& ar) {
+        ar("reviewRequestTimeInSeconds", reviewRequestTimeInSeconds);
+        ar("resolutionSettings", resolutionSettings);
+        ar("soundManager", soundManager);
+        ar("adService", adService);
+    }
+
+    SystemService();
+    ~SystemService() override;
+
+    void SetLinks(Links value) { links = std::move(value); }
+    Links& GetLinks() { return links; }
+
+    void ManualStart(std::vector<std::shared_ptr<const AbTestEntry>> abTestEntries,
+                     std::function<void()> onTestGroupAssign = nullptr);
+    AbTestValueList GetAbTestValueList() const;
+
+    template <class T> T LoadUserData() const;
+    template <class T> bool SaveUserData(const T& data);
+    bool HasUserData() const { return !saveData.userData.empty(); }
+
+    void OnLevelStart(bool sendEvent, bool enableOpaqueTextureThisLevelOnly);
+    void OnLevelEnd(bool sendEvent) { QueueLevelResult(sendEvent, Analytics::EventType::LevelEnd, std::nullopt); }
+    void OnLevelFail(bool sendEvent) { QueueLevelResult(sendEvent, Analytics::EventType::Custom, "pv_level_fail"); }
+    void OnPastLevelEnd(bool sendEvent) { QueueLevelResult(sendEvent, Analytics::EventType::Custom, "pv_past_level_end"); }
+    void OnPastLevelFail(bool sendEvent) { QueueLevelResult(sendEvent, Analytics::EventType::Custom, "pv_past_level_fail"); }
+
+    // The interstitial between levels, or the one-time store review in its place.
+    Engine::Coroutine CoTryShowInterstitial(float interval, std::optional<std::string> placement);
+    bool WillShowInterstitial(float interval, float additionalTime) const {
+        return interval <= interstitialTimer + additionalTime;
+    }
+    void ResetInterstitialTimer() { interstitialTimer = 0.0f; }
+    Engine::Coroutine CoShowRewarded();
+    void LoadRewarded();
+    void HideBanner();
+
+    bool InterstitialReady() const { return adService && adService->InterstitialReady(); }
+    bool RewardedReady() const { return adService && adService->RewardedReady(); }
+    bool AdPlaying() const { return adService && adService->Playing(); }
+    bool LastRewardedReceived() const { return adService && adService->LastRewardedReceived(); }
+    bool LastInterstitialShown() const { return lastInterstitialShown; }
+    float InterstitialTimer() const { return interstitialTimer; }
+    float LevelTime() const { return levelTime; }
+    int LevelFrames() const { return levelFrames; }
+    int BuildVersion() const { return buildVersion; }
+    const std::string& LastError() const { return lastError; }
+
+    float ScreenDpi() const { return saveData.renderDpi; }
+    int MsaaSamples() const { return saveData.msaa; }
+    bool ShadowCascaded() const { return saveData.shadowCascadeEnabled; }
+    bool HasHighPerformance() const { return saveData.renderDpi >= physicalDpi; }
+    SoundManager* GetSoundManager() const { return soundManager.Get(); }
+    IVibrator& Vibrator() { return *this; }
+
+    // IVibrator
+    bool HasVibrator() const override { return links.hasVibrator && links.hasVibrator(); }
+    bool VibrationEnabled() const override { return saveData.vibrationEnabled; }
+    void SetEnableVibration(bool enabled) override;
+    void VibrateWeak() override;
+    void VibrateStrong() override;
+
+    void Save();
+    void ResetSaveData();
+    void DeleteSaveData();
+    void CheckAttributionNewAttStatus();
+    // Asks the engine to drop resources nothing holds (the low-memory notice, or a debug trigger).
+    void OnLowMemory();
+
+    // The two level-move buttons: hidden at start, shown from the debug menu.
+    std::function<void()> OnPrevLevelButton, OnNextLevelButton;
+    void SetEnableLevelMoveDebug(bool enabled) { levelButtonsVisible = enabled; }
+    void ClickPrevLevelButton();
+    void ClickNextLevelButton();
+    // The framework canvas is enabled only while something on it shows.
+    bool CanvasEnabled() const { return canvasEnabled; }
+
+    const SaveData& GetSaveData() const { return saveData; }
+    const std::shared_ptr<Analytics>& GetAnalytics() const { return analytics; }
+    const std::shared_ptr<IAnalyticsSdkWrapper>& AnalyticsSdk() const { return analyticsSdk; }
+    bool Started() const { return started; }
+
+    // The log hook: errors and exceptions become LastError; exceptions also "pv_exception".
+    void OnLogReceived(const std::string& logString, const std::string& stackTrace, Engine::LogType type);
+    void OnException(const std::string& logString, const std::string& stackTrace);
+
+    // Install time estimate: the earliest non-zero creation time of the four locations, in
+    // microseconds since 1970 (whole seconds), or INT64_MAX when none gave one.
+    static std::int64_t GetInstallTimestamp(const std::vector<std::filesystem::path>& locations);
+    std::int64_t GetInstallTimestamp() const { return GetInstallTimestamp(InstallLocations()); }
+    // Parent of the data folder, parent of the asset folder, the data folder, the asset folder.
+    static std::vector<std::filesystem::path> InstallLocations();
+    static std::int64_t GetDirectoryCreateTimestamp(const std::filesystem::path& path);
+    // Whole seconds of `secondsSinceEpoch` in microseconds; 0 when not finite.
+    static std::int64_t WholeSecondMicros(double secondsSinceEpoch);
+
+    void OnFrameStep() override;
+    void OnDestroy() override;
+
+private:
+    Engine::Coroutine CoStart();
+    void ReadSaveData();
+    void FirstOpen();
+    void InitializeAbTests(const std::vector<std::shared_ptr<const AbTestEntry>>* entries);
+    void InitializeAbTest(const AbTestEntry* entry);
+    void QueueLevelResult(bool sendEvent, Analytics::EventType type, std::optional<std::string> name);
+    void TrySendAttribution();
+    void LogRecordErrors(const char* what, const std::vector<std::string>& errors) const;
+    void Unsubscribe();
+
+    bool lastInterstitialShown = false;
+    int buildVersion = 0;
+    std::string lastError;
+    SaveData saveData;
+    std::shared_ptr<Analytics> analytics;
+    std::shared_ptr<IAnalyticsSdkWrapper> analyticsSdk;
+    bool attributionSent = false;
+    float levelTime = 0.0f;
+    int levelFrames = 0;
+    int physicalWidth = 0, physicalHeight = 0;
+    float physicalDpi = 0.0f;
+    float interstitialTimer = 0.0f;
+    std::optional<std::vector<std::shared_ptr<const AbTestEntry>>> lastSetAbTestEntries;
+    bool onceSaveDataReseted = false;
+
+    Links links;
+    bool started = false;
+    bool levelButtonsVisible = false;
+    bool canvasEnabled = false;
+    int logListener = 0;
+    int exceptionDepth = 0;  // >0 while an exception is being reported
+};
+
+template <class T>
+T SystemService::LoadUserData() const {
+    T data{};
+    if (saveData.userData.empty()) return data;
+    const RecordJson::ReadResult result = RecordJson::Read(saveData.userData, "userData", data);
+    if (!result.parsed) {
+        LogRecordErrors("userData", result.errors);
+        return T{};
+    }
+    LogRecordErrors("userData", result.errors);
+    return data;
+}
+
+template <class T>
+bool SystemService::SaveUserData(const T& data) {
+    std::string text;
+    try {
+        text = RecordJson::Write(data);
+    } catch (const std::exception& e) {
+        Engine::Log::Error(fmt::format("SystemService.SaveUserData: the record could not be written as JSON: {}", e.what()));
+        return false;
+    }
+    saveData.userData = std::move(text);
+    Save();
+    return true;
+}
+
+}  // namespace Parvo::HyperCasual
