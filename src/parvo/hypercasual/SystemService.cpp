@@ -217,17 +217,7 @@ Engine::Coroutine SystemService::CoTryShowInterstitial(float interval, std::opti
 
     if (interstitialTimer < interval || !adService) co_return;
 
-    float masterVolume = 0.0f;
-    if (soundManager) {
-        soundManager->StopAllSe();
-        masterVolume = soundManager->MasterVolume();
-        soundManager->FadeMasterVolume(soundManager->SilenceThresholdDb(), 0.5f);
-    }
-    co_await adService->CoShowInterstitial(placement.value_or(std::string()));
-    if (soundManager) {
-        soundManager->ResetAudioDevice();
-        soundManager->FadeMasterVolume(masterVolume, 0.5f);
-    }
+    co_await CoWithGameSilenced(adService->CoShowInterstitial(placement.value_or(std::string())));
     if (adService && adService->LastAdShown()) {
         interstitialTimer = 0.0f;
         lastInterstitialShown = true;
@@ -236,13 +226,18 @@ Engine::Coroutine SystemService::CoTryShowInterstitial(float interval, std::opti
 
 Engine::Coroutine SystemService::CoShowRewarded() {
     if (!adService) co_return;
+    co_await CoWithGameSilenced(adService->CoShowRewarded());
+}
+
+Engine::Coroutine SystemService::CoWithGameSilenced(Engine::Coroutine show) {
     float masterVolume = 0.0f;
     if (soundManager) {
         soundManager->StopAllSe();
         masterVolume = soundManager->MasterVolume();
         soundManager->FadeMasterVolume(soundManager->SilenceThresholdDb(), 0.5f);
     }
-    co_await adService->CoShowRewarded();
+    co_await show;
+    // The ad may have taken the audio device over: restart it, then fade the game back in.
     if (soundManager) {
         soundManager->ResetAudioDevice();
         soundManager->FadeMasterVolume(masterVolume, 0.5f);

@@ -228,6 +228,8 @@ public:
 
 private:
     Engine::Coroutine CoStart();
+    // Stops the sound effects and fades the master volume out around `show`, then back in.
+    Engine::Coroutine CoWithGameSilenced(Engine::Coroutine show);
     void ReadSaveData();
     void FirstOpen();
     void InitializeAbTests(const std::vector<std::shared_ptr<const AbTestEntry>>* entries);

@@ -1,0 +1,134 @@
+#pragma once
+// One device for system-service tests: a scratch data folder with its preference store, the
+// local ad network with chosen settings, a recording analytics SDK, and the four A/B tests of a
+// game. Restart() ends the application and starts it again on the same device.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/EngineFixture.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/PlayerPrefs.h"
+#include "engine/core/Time.h"
+#include "engine/sdk/LocalAdNetwork.h"
+#include "engine/sdk/ScratchDataDir.h"
+#include "parvo/hypercasual/AdService.h"
+#include "parvo/hypercasual/AnalyticsSdkWrapper.h"
+#include "parvo/hypercasual/RecordingAnalyticsSdk.h"
+#include "parvo/hypercasual/SystemService.h"
+
+class SystemServiceTest : public EngineTest {
+protected:
+    using SystemService = Parvo::HyperCasual::SystemService;
+    using AbTestEntry = Parvo::HyperCasual::AbTestEntry;
+
+    ScratchDataDir dataDir;
+    Engine::Sdk::LocalAdNetwork::Settings adSettings{.initializationSeconds = 0.0, .loadSeconds = 0.5};
+    Parvo::HyperCasual::AdService::AdUnitIds keys{"inter-unit", "reward-unit", ""};
+    bool hasVibrator = true;
+    int reviewsRequested = 0;
+    int vibrations = 0;
+    std::shared_ptr<RecordingAnalyticsSdk> sink;
+    std::shared_ptr<Engine::Sdk::LocalAdNetwork> network;
+    SystemService* service = nullptr;
+    Parvo::HyperCasual::AdService* ads = nullptr;
+
+    void SetUp() override {
+        EngineTest::SetUp();
+        Engine::PlayerPrefs::Open(Engine::Paths::PrefsFile());
+    }
+    void TearDown() override {
+        Shutdown();
+        EngineTest::TearDown();
+    }
+
+    static std::vector<std::shared_ptr<const AbTestEntry>> Entries() {
+        using Feature = AbTestEntry::RequiredFeature;
+        return {
+            std::make_shared<const AbTestEntry>(0, "LevelTable", std::vector<std::string>{"20", "23"}),
+            std::make_shared<const AbTestEntry>(1, "AdInterval", std::vector<std::string>{"60", "30"}),
+            std::make_shared<const AbTestEntry>(2, "LevelIndexView", std::vector<std::string>{"20"}),
+            std::make_shared<const AbTestEntry>(3, "Vibration", std::vector<std::string>{"0", "22"}, Feature::Vibrator),
+        };
+    }
+
+    // Builds the service as the start scene does and calls ManualStart, without running a frame.
+    void Boot() {
+        sink = std::make_shared<RecordingAnalyticsSdk>();
+        sink->requireUserPropertiesFirst = true;
+        network = std::make_shared<Engine::Sdk::LocalAdNetwork>(adSettings);
+        auto* root = Engine::GameObject::Create("SystemService");
+        ads = root->AddComponent<Parvo::HyperCasual::AdService>();
+        ads->SetAdNetwork(network);
+        service = root->AddComponent<SystemService>();
+        service->adService = ads;
+        SystemService::Links links;
+        links.adKeys = [this] { return keys; };
+        links.hasVibrator = [this] { return hasVibrator; };
+        links.vibrateWeak = [this] { ++vibrations; };
+        links.requestStoreReview = [this]() -> Engine::Coroutine { return CoReview(); };
+        links.createAnalyticsSdk = [this](bool isDummy) -> std::shared_ptr<Parvo::HyperCasual::IAnalyticsSdkWrapper> {
+            return Parvo::HyperCasual::AnalyticsSdkWrapper::Create(isDummy, sink);
+        };
+        service->SetLinks(std::move(links));
+        service->ManualStart(Entries());
+    }
+    // Runs frames until the analytics SDK exists, then answers its dependency check.
+    void BootReady() {
+        Boot();
+        RunUntil([this] { return sink->CheckPending(); });
+        sink->CompleteCheck();
+        RunFrames(1);
+    }
+    void Shutdown() {
+        network.reset();
+        Engine::World::Reset();
+        service = nullptr;
+        ads = nullptr;
+    }
+    // The application ends and starts again on the same device.
+    void Restart() {
+        Shutdown();
+        Engine::Application::Reset();
+        Engine::PlayerPrefs::Open(Engine::Paths::PrefsFile());
+    }
+
+    Engine::Coroutine CoReview() {
+        ++reviewsRequested;
+        co_await Engine::WaitSecondsUnscaled{0.5f};
+    }
+
+    static void RunFrames(int frames) {
+        for (int i = 0; i < frames; ++i) Engine::Application::RunFrame();
+    }
+    static void RunSeconds(double seconds) { RunFrames(static_cast<int>(std::lround(seconds * 60.0))); }
+    static void RunUntil(const std::function<bool()>& done, double limitSeconds = 120.0) {
+        for (int i = 0; i < limitSeconds * 60 && !done(); ++i) Engine::Application::RunFrame();
+        ASSERT_TRUE(done()) << "not reached within " << limitSeconds << " s";
+    }
+
+    // The framework record as it is on disk now; null when the store file or the key is missing.
+    nlohmann::ordered_json StoredRecord() const {
+        std::ifstream in(Engine::Paths::PrefsFile());
+        if (!in) return nullptr;
+        std::stringstream text;
+        text << in.rdbuf();
+        const auto store = nlohmann::json::parse(text.str(), nullptr, false);
+        if (!store.is_object() || !store.contains(SystemService::saveDataKey)) return nullptr;
+        return nlohmann::ordered_json::parse(store[SystemService::saveDataKey].get<std::string>());
+    }
+    void ForgetStoreFile() const { std::filesystem::remove(Engine::Paths::PrefsFile()); }
+    bool StoreFileExists() const { return std::filesystem::exists(Engine::Paths::PrefsFile()); }
+    // Puts a record text in place before the next Boot.
+    void StoreRecordText(const std::string& text) {
+        Engine::PlayerPrefs::SetString(SystemService::saveDataKey, text);
+        Engine::PlayerPrefs::Save();
+    }
+};
