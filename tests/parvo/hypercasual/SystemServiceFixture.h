@@ -60,7 +60,7 @@ protected:
     }
 
     // Builds the service as the start scene does and calls ManualStart, without running a frame.
-    void Boot() {
+    void Boot(std::vector<std::shared_ptr<const AbTestEntry>> entries = Entries()) {
         sink = std::make_shared<RecordingAnalyticsSdk>();
         sink->requireUserPropertiesFirst = true;
         network = std::make_shared<Engine::Sdk::LocalAdNetwork>(adSettings);
@@ -78,7 +78,7 @@ protected:
             return Parvo::HyperCasual::AnalyticsSdkWrapper::Create(isDummy, sink);
         };
         service->SetLinks(std::move(links));
-        service->ManualStart(Entries());
+        service->ManualStart(std::move(entries));
     }
     // Runs frames until the analytics SDK exists, then answers its dependency check.
     void BootReady() {
@@ -124,7 +124,11 @@ protected:
         if (!store.is_object() || !store.contains(SystemService::saveDataKey)) return nullptr;
         return nlohmann::ordered_json::parse(store[SystemService::saveDataKey].get<std::string>());
     }
-    void ForgetStoreFile() const { std::filesystem::remove(Engine::Paths::PrefsFile()); }
+    // Removes the store file and its backup (the store in memory stays).
+    void ForgetStoreFile() const {
+        std::filesystem::remove(Engine::Paths::PrefsFile());
+        std::filesystem::remove(Engine::Paths::PrefsFile().string() + ".bak");
+    }
     bool StoreFileExists() const { return std::filesystem::exists(Engine::Paths::PrefsFile()); }
     // Puts a record text in place before the next Boot.
     void StoreRecordText(const std::string& text) {
