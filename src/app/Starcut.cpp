@@ -3,6 +3,7 @@
 #include "app/CheckCommand.h"
 #include "app/CommandLine.h"
 #include "app/LevelsCommand.h"
+#include "app/ServicesCommand.h"
 #include "app/Startup.h"
 
 namespace {
@@ -15,6 +16,7 @@ struct Command {
 constexpr Command commands[] = {
     {"levels", &LevelsCommand::Run},
     {"check", &CheckCommand::Run},
+    {"services", &ServicesCommand::Run},
 };
 
 }  // namespace

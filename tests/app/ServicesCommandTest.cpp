@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "app/Starcut.h"
+#include "engine/core/EngineFixture.h"
+#include "engine/core/Resources.h"
+#include "engine/sdk/ScratchDataDir.h"
+
+namespace {
+
+class ServicesCommandTest : public EngineTest {
+protected:
+    ScratchDataDir dataDir;
+    std::ostringstream out, err;
+
+    void TearDown() override {
+        Engine::Resources::Reset();
+        EngineTest::TearDown();
+    }
+    nlohmann::json Run(std::vector<std::string> args) {
+        args.insert(args.begin(), {"--data-dir", dataDir.Path().string(), "services"});
+        out.str({});
+        err.str({});
+        EXPECT_EQ(Starcut::Run(args, out, err), 0) << err.str();
+        ResetEngine();
+        return nlohmann::json::parse(out.str());
+    }
+    std::vector<nlohmann::json> AnalyticsLines() const {
+        std::vector<nlohmann::json> lines;
+        std::ifstream in(dataDir.Path() / "analytics.jsonl");
+        for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
+        return lines;
+    }
+    static std::vector<std::string> EventNames(const std::vector<nlohmann::json>& lines, std::size_t from = 0) {
+        std::vector<std::string> names;
+        for (std::size_t i = from; i < lines.size(); ++i)
+            if (lines[i].contains("event")) names.push_back(lines[i]["event"]);
+        return names;
+    }
+};
+
+TEST_F(ServicesCommandTest, AFirstOpenThenASecondStartOnOneDataFolder) {
+    const nlohmann::json first = Run({"--levels", "3", "--seed", "4"});
+    EXPECT_TRUE(first["firstOpen"]);
+    EXPECT_TRUE(first["analyticsReady"]);
+    EXPECT_EQ(first["eventsQueued"], 0);
+    EXPECT_EQ(first["clears"].get<int>() + first["failures"].get<int>(), 3);
+    const auto firstLines = AnalyticsLines();
+    ASSERT_GE(firstLines.size(), 4u);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(firstLines[i]["userProperty"], "test_group_" + std::to_string(i));
+    const auto names = EventNames(firstLines);
+    ASSERT_EQ(names.size(), 1u + 3 * 2) << "first open, then a start and an end per level";
+    EXPECT_EQ(names[0], "pv_first_open");
+    for (int level = 0; level < 3; ++level) {
+        EXPECT_EQ(names[1 + 2 * level], "level_start");
+        const std::string& end = names[2 + 2 * level];
+        EXPECT_TRUE(end == "level_end" || end == "pv_level_fail") << end;
+    }
+
+    // The game's progress sits inside the framework record.
+    std::ifstream prefsFile(dataDir.Path() / "prefs.json");
+    const nlohmann::json prefs = nlohmann::json::parse(prefsFile);
+    const nlohmann::json record = nlohmann::json::parse(prefs["Parvo.HyperCasual.SystemService.SaveData"].get<std::string>());
+    const nlohmann::json progress = nlohmann::json::parse(record["userData"].get<std::string>());
+    EXPECT_EQ(progress["levelIndex"], first["levelIndex"]);
+    EXPECT_EQ(record["testGroupValues"], first["abTests"]);
+
+    const nlohmann::json second = Run({"--levels", "1"});
+    EXPECT_FALSE(second["firstOpen"]);
+    EXPECT_EQ(second["abTests"], first["abTests"]);
+    const auto secondNames = EventNames(AnalyticsLines(), firstLines.size());
+    EXPECT_EQ(std::count(secondNames.begin(), secondNames.end(), "pv_first_open"), 0);
+    EXPECT_EQ(secondNames.front(), "level_start");
+}
+
+TEST_F(ServicesCommandTest, RejectsABadCount) {
+    std::vector<std::string> args{"--data-dir", dataDir.Path().string(), "services", "--levels", "many"};
+    EXPECT_EQ(Starcut::Run(args, out, err), 2);
+    EXPECT_NE(err.str().find("--levels needs a whole number"), std::string::npos);
+}
+
+}  // namespace
