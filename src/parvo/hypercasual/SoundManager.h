@@ -42,6 +42,17 @@ public:
     float silenceDb = -80.0f;           // dB: fades end here, fade-ins start here
     int clipCacheSize = 32;             // cached clips above which unreferenced ones are evicted
 
+    template <class Archive>
+    void Fields(Archive& ar) {
+        ar("seChannelCount", seChannelCount);
+        ar("masterVolume", masterVolume);
+        ar("bgmVolume", bgmVolume);
+        ar("seVolume", seVolume);
+        ar("assetRootPath", assetRootPath);
+        ar("silenceDb", silenceDb);
+        ar("clipCacheSize", clipCacheSize);
+    }
+
     SoundManager();
     ~SoundManager() override;
 

@@ -20,6 +20,18 @@ public:
     float delayMax = 0.0f;   // seconds
     bool manual = false;
 
+    template <class Archive>
+    void Fields(Archive& ar) {
+        ar("clipNames", clipNames);
+        ar("volumeMin", volumeMin);
+        ar("volumeMax", volumeMax);
+        ar("pitchMin", pitchMin);
+        ar("pitchMax", pitchMax);
+        ar("delayMin", delayMin);
+        ar("delayMax", delayMax);
+        ar("manual", manual);
+    }
+
     void OnEnable() override;
     // The channel index, or SoundManager::NoChannel when nothing played.
     int Play();

@@ -1,0 +1,24 @@
+#include "parvo/hypercasual/CpiTestKitLauncher.h"
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Template.h"
+#include "engine/core/World.h"
+#include "parvo/hypercasual/CpiTestKit.h"
+
+namespace Parvo::HyperCasual {
+
+STARCUT_REGISTER_COMPONENT(CpiTestKitLauncher, "CpiTestKitLauncher")
+
+void CpiTestKitLauncher::OnStart() {
+    if (Engine::World::FindAnyObjectOfType<CpiTestKit>()) return;
+    const auto kitTemplate = Engine::Resources::Load<Engine::Template>(CpiTestKit::templatePath);
+    if (!kitTemplate || !kitTemplate->RootComponent<CpiTestKit>()) {
+        Engine::Log::Error(std::string("CpiTestKitLauncher: no template \"") + CpiTestKit::templatePath + "\" with a CpiTestKit");
+        return;
+    }
+    kitTemplate->Instantiate(nullptr);
+}
+
+}  // namespace Parvo::HyperCasual
