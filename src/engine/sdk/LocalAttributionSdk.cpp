@@ -15,27 +15,38 @@ AttributionSdk::Attribution LocalAttributionSdk::Organic() {
     return a;
 }
 
+namespace {
+
+// The settings file's record: the attribution's fields flat, a negative cost for none.
+struct SettingsFile {
+    LocalAttributionSdk::Settings settings;
+    double costAmount = -1.0;
+
+    template <class Archive>
+    void Fields(Archive& ar) {
+        AttributionSdk::Attribution& a = settings.attribution;
+        ar("initialises", settings.initialises);
+        ar("attributionSeconds", settings.attributionSeconds);
+        ar("trackerToken", a.trackerToken);
+        ar("trackerName", a.trackerName);
+        ar("network", a.network);
+        ar("campaign", a.campaign);
+        ar("adgroup", a.adgroup);
+        ar("creative", a.creative);
+        ar("clickLabel", a.clickLabel);
+        ar("costType", a.costType);
+        ar("costAmount", costAmount);
+        ar("costCurrency", a.costCurrency);
+    }
+};
+
+}  // namespace
+
 LocalAttributionSdk::Settings LocalAttributionSdk::LoadSettings() {
-    const SdkConfig config = SdkConfig::Load("Attribution");
-    Settings s;
-    Attribution& a = s.attribution;
-    config.Read("initialises", s.initialises);
-    config.Read("attributionSeconds", s.attributionSeconds);
-    config.Read("trackerToken", a.trackerToken);
-    config.Read("trackerName", a.trackerName);
-    config.Read("network", a.network);
-    config.Read("campaign", a.campaign);
-    config.Read("adgroup", a.adgroup);
-    config.Read("creative", a.creative);
-    config.Read("clickLabel", a.clickLabel);
-    config.Read("costType", a.costType);
-    double cost = -1.0;
-    config.Read("costAmount", cost);
-    if (cost >= 0.0) a.costAmount = cost;
-    config.Read("costCurrency", a.costCurrency);
-    config.WarnUnknown({"initialises", "attributionSeconds", "trackerToken", "trackerName", "network", "campaign",
-                        "adgroup", "creative", "clickLabel", "costType", "costAmount", "costCurrency"});
-    return s;
+    SettingsFile file;
+    SdkConfig::Load("Attribution").ReadFields(file);
+    if (file.costAmount >= 0.0) file.settings.attribution.costAmount = file.costAmount;
+    return file.settings;
 }
 
 LocalAttributionSdk::LocalAttributionSdk(Settings settings) : settings(std::move(settings)) {}

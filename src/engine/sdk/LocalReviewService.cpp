@@ -12,9 +12,23 @@ namespace {
 
 constexpr std::array errorNames{"NoError", "NetworkError", "ServiceUnavailable", "PlayStoreNotFound", "Internal"};
 
-ReviewService::Error ReadError(const SdkConfig& config, const char* key) {
-    std::string name = "NoError";
-    config.Read(key, name);
+// The settings file's record: errors by name.
+struct SettingsFile {
+    double requestSeconds = 0.2;
+    double launchSeconds = 0.5;
+    std::string requestError = "NoError";
+    std::string launchError = "NoError";
+
+    template <class Archive>
+    void Fields(Archive& ar) {
+        ar("requestSeconds", requestSeconds);
+        ar("launchSeconds", launchSeconds);
+        ar("requestError", requestError);
+        ar("launchError", launchError);
+    }
+};
+
+ReviewService::Error ErrorNamed(const std::string& name, const SdkConfig& config, const char* key) {
     if (const auto error = ReviewService::ErrorFromName(name)) return *error;
     Log::Error(fmt::format("{}: \"{}\" should be one of NoError, NetworkError, ServiceUnavailable, PlayStoreNotFound, "
                            "Internal; using Internal.", config.File(), key));
@@ -33,12 +47,13 @@ std::optional<ReviewService::Error> ReviewService::ErrorFromName(const std::stri
 
 LocalReviewService::Settings LocalReviewService::LoadSettings() {
     const SdkConfig config = SdkConfig::Load("Review");
+    SettingsFile file;
+    config.ReadFields(file);
     Settings s;
-    config.Read("requestSeconds", s.requestSeconds);
-    config.Read("launchSeconds", s.launchSeconds);
-    s.requestError = ReadError(config, "requestError");
-    s.launchError = ReadError(config, "launchError");
-    config.WarnUnknown({"requestSeconds", "launchSeconds", "requestError", "launchError"});
+    s.requestSeconds = file.requestSeconds;
+    s.launchSeconds = file.launchSeconds;
+    s.requestError = ErrorNamed(file.requestError, config, "requestError");
+    s.launchError = ErrorNamed(file.launchError, config, "launchError");
     return s;
 }
 

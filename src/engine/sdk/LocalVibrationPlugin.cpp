@@ -11,11 +11,7 @@ namespace Engine::Sdk {
 LocalVibrationPlugin::Settings LocalVibrationPlugin::LoadSettings() {
     const SdkConfig config = SdkConfig::Load("Vibration");
     Settings s;
-    config.Read("gamepadRumble", s.gamepadRumble);
-    config.Read("strength", s.strength);
-    config.Read("defaultMilliseconds", s.defaultMilliseconds);
-    config.Read("failing", s.failing);
-    config.WarnUnknown({"gamepadRumble", "strength", "defaultMilliseconds", "failing"});
+    config.ReadFields(s);
     return s;
 }
 

@@ -14,6 +14,14 @@ public:
         float strength = 0.8f;          // 0 … 1
         int defaultMilliseconds = 400;  // length of the default vibration
         bool failing = false;           // every vibration fails (to try the error path)
+
+        template <class Archive>
+        void Fields(Archive& ar) {
+            ar("gamepadRumble", gamepadRumble);
+            ar("strength", strength);
+            ar("defaultMilliseconds", defaultMilliseconds);
+            ar("failing", failing);
+        }
     };
 
     static Settings LoadSettings();

@@ -12,30 +12,47 @@ namespace {
 
 const bool registered = AdKeys::Register("AdKeysCpiTest", [] { return std::make_unique<AdKeysCpiTest>(); });
 
-std::optional<std::string> ReadKey(const Engine::Sdk::SdkConfig& config, const char* key, bool (*valid)(const std::string&),
-                                   const char* form) {
-    std::string value;
-    config.Read(key, value);
+// The key-set file's record.
+struct KeyFile {
+    std::string attributionAppToken, interstitialAdUnitId, rewardedAdUnitId, bannerAdUnitId;
+
+    template <class Archive>
+    void Fields(Archive& ar) {
+        ar("attributionAppToken", attributionAppToken);
+        ar("interstitialAdUnitId", interstitialAdUnitId);
+        ar("rewardedAdUnitId", rewardedAdUnitId);
+        ar("bannerAdUnitId", bannerAdUnitId);
+    }
+};
+
+// The key, or none with its name (never its value) logged when it is missing or malformed.
+std::optional<std::string> Checked(const std::string& value, const std::string& file, const char* key,
+                                   bool (*valid)(const std::string&), const char* form) {
     if (value.empty()) {
-        Engine::Log::Error(fmt::format("{}: \"{}\" is missing; that key stays unset.", config.File(), key));
+        Engine::Log::Error(fmt::format("{}: \"{}\" is missing; that key stays unset.", file, key));
         return std::nullopt;
     }
     if (!valid(value)) {
-        Engine::Log::Error(fmt::format("{}: \"{}\" should be {}; that key stays unset.", config.File(), key, form));
+        Engine::Log::Error(fmt::format("{}: \"{}\" should be {}; that key stays unset.", file, key, form));
         return std::nullopt;
     }
     return value;
 }
 
+constexpr const char* hexForm = "16 lower-case hexadecimal digits";
+
 }  // namespace
 
 AdKeysCpiTest::AdKeysCpiTest() {
     const auto config = Engine::Sdk::SdkConfig::Load("AdKeys");
-    attributionAppToken = ReadKey(config, "attributionAppToken", &IsAppToken, "12 lower-case letters and digits");
-    interstitialAdUnitId = ReadKey(config, "interstitialAdUnitId", &IsAdUnitId, "16 lower-case hexadecimal digits");
-    rewardedAdUnitId = ReadKey(config, "rewardedAdUnitId", &IsAdUnitId, "16 lower-case hexadecimal digits");
-    bannerAdUnitId = ReadKey(config, "bannerAdUnitId", &IsAdUnitId, "16 lower-case hexadecimal digits");
-    config.WarnUnknown({"attributionAppToken", "interstitialAdUnitId", "rewardedAdUnitId", "bannerAdUnitId"});
+    KeyFile keys;
+    config.ReadFields(keys);
+    const std::string& file = config.File();
+    attributionAppToken = Checked(keys.attributionAppToken, file, "attributionAppToken", &IsAppToken,
+                                  "12 lower-case letters and digits");
+    interstitialAdUnitId = Checked(keys.interstitialAdUnitId, file, "interstitialAdUnitId", &IsAdUnitId, hexForm);
+    rewardedAdUnitId = Checked(keys.rewardedAdUnitId, file, "rewardedAdUnitId", &IsAdUnitId, hexForm);
+    bannerAdUnitId = Checked(keys.bannerAdUnitId, file, "bannerAdUnitId", &IsAdUnitId, hexForm);
 }
 
 bool AdKeysCpiTest::IsAppToken(const std::string& value) {
