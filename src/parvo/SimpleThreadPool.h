@@ -23,7 +23,8 @@ public:
     static constexpr int kDefaultJobCapacity = 128;
 
     // Starts `threadCount` workers at below-normal priority. At most `jobCapacity` jobs may be
-    // queued between two `Wait` calls; it must cover the workers' stop markers too.
+    // queued between two `Wait` calls. Each worker's stop marker takes a start count as well, so
+    // there may be no more workers than the capacity (std::invalid_argument otherwise).
     SimpleThreadPool(int threadCount, int jobCapacity);
     SimpleThreadPool(const SimpleThreadPool&) = delete;
     SimpleThreadPool& operator=(const SimpleThreadPool&) = delete;
