@@ -4,6 +4,7 @@
 #include "app/CommandLine.h"
 #include "app/LevelsCommand.h"
 #include "app/ServicesCommand.h"
+#include "app/SoundsCommand.h"
 #include "app/Startup.h"
 
 namespace {
@@ -17,6 +18,7 @@ constexpr Command commands[] = {
     {"levels", &LevelsCommand::Run},
     {"check", &CheckCommand::Run},
     {"services", &ServicesCommand::Run},
+    {"sounds", &SoundsCommand::Run},
 };
 
 }  // namespace

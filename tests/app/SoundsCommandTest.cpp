@@ -1,0 +1,55 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "app/Starcut.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/EngineFixture.h"
+#include "engine/core/Resources.h"
+
+namespace {
+
+class SoundsCommandTest : public EngineTest {
+protected:
+    void TearDown() override {
+        Engine::Resources::Reset();
+        EngineTest::TearDown();
+        Engine::Audio::Close();
+    }
+    int Run(std::vector<std::string> args) {
+        out.str({});
+        err.str({});
+        return Starcut::Run(args, out, err);
+    }
+    std::ostringstream out, err;
+};
+
+}  // namespace
+
+TEST_F(SoundsCommandTest, MeasuresEveryBuiltClipAsTheSoundManagerMixesIt) {
+    ASSERT_EQ(Run({"sounds"}), 0) << err.str();
+    const std::string text = out.str();
+    for (const char* name : {"刀で斬る2", "男性の悲鳴", "シャキーン1", "壁をドンと叩く"})
+        EXPECT_NE(text.find(name), std::string::npos) << name;
+    // The clips peak at 0.8 of full scale (−1.9 dB); mixed at 0 dB and resampled to the output's
+    // rate, the sharpest ones lose a little of their peak.
+    std::istringstream lines(text);
+    std::string line;
+    std::getline(lines, line);  // header
+    int rows = 0;
+    while (std::getline(lines, line)) {
+        float seconds = 0.0f, peak = 0.0f, rms = 0.0f;
+        ASSERT_EQ(std::sscanf(line.c_str(), "%f %f %f", &seconds, &peak, &rms), 3) << line;
+        EXPECT_LE(peak, -1.5f) << line;
+        EXPECT_GE(peak, -4.5f) << line;
+        EXPECT_LT(rms, peak) << line;
+        ++rows;
+    }
+    EXPECT_EQ(rows, 12);
+}
+
+TEST_F(SoundsCommandTest, AClipThatCannotLoadIsReported) {
+    EXPECT_EQ(Run({"sounds", "刀で斬る2", "NoSuchClip"}), 1);
+    EXPECT_NE(out.str().find("NoSuchClip (cannot load"), std::string::npos);
+    EXPECT_EQ(Run({"sounds", "--loud"}), 2);
+}
