@@ -26,7 +26,7 @@ class PhysicsWorld;
 
 class Collider : public Component {
 public:
-    enum class Type { Box, Sphere, Capsule, Mesh };
+    enum class Type { Box, Sphere, Capsule, Mesh, Plane };
 
     // Designer settings of every collider.
     bool isTrigger = false;   // reports overlaps, pushes nothing
@@ -38,6 +38,8 @@ public:
 
     virtual Type Kind() const = 0;
     virtual bool IsConvex() const { return true; }
+    // Shapes without volume stand alone as static colliders even under a body.
+    virtual bool StaticOnly() const { return false; }
     bool IsTrigger() const { return isTrigger; }
     void SetTrigger(bool value);
     int Layer() const { return layer; }
@@ -48,7 +50,7 @@ public:
     Rigidbody* AttachedRigidbody() const;
 
     // Nearest point of the solid to `point`; `point` itself when it is inside.
-    Vector3 ClosestPoint(const Vector3& point) const;
+    virtual Vector3 ClosestPoint(const Vector3& point) const;
     // Ray against this collider alone; `direction` need not be unit.
     bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, RaycastHit& hit) const;
     // World axis-aligned box at the current pose.

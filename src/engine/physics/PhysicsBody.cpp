@@ -2,10 +2,12 @@
 
 #include <BulletCollision/CollisionShapes/btCompoundShape.h>
 #include <BulletCollision/CollisionDispatch/btCollisionObject.h>
+#include <BulletDynamics/Dynamics/btRigidBody.h>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
 
 namespace Engine {
 
@@ -79,6 +81,9 @@ void PhysicsBody::AddForceAtPosition(const Vector3& force, const Vector3& point,
 }
 
 Vector3 PhysicsBody::ApplyInverseInertia(const Vector3& v) const {
+    // Bullet keeps the world tensor of a simulated rigid body up to date.
+    if (rigid && !rigid->isKinematic && inWorld)
+        return BulletMath::FromBt(rigid->body->getInvInertiaTensorWorld() * BulletMath::ToBt(v));
     // World inverse inertia: R diag(1 / I) Rᵀ with R the principal axes in world space.
     const Quaternion axes = GetTransform().Rotation() * comFrame.rotation;
     const Vector3 local = glm::inverse(axes) * v;

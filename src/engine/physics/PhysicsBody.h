@@ -19,6 +19,7 @@ namespace Engine {
 
 class Collider;
 class PhysicsWorld;
+class Rigidbody;
 
 class PhysicsBody : public Component {
 public:
@@ -87,6 +88,7 @@ protected:
 
     // The pose of the centre-of-mass frame (principal axes) relative to the object's rigid pose.
     BulletMath::Pose comFrame;
+    bool comAtOrigin = true;  // comFrame is the identity (saves work in every write-back)
     Vector3 inertiaPerMass{1.0f / 6.0f};  // principal moments ÷ mass
     // Solid colliders in compound order, and the shapes the simulation uses.
     std::vector<Collider*> colliders;
@@ -98,6 +100,7 @@ protected:
     int depth = 0;  // ancestors in the hierarchy: parents write their poses back first
     std::uint64_t lastChange = ~0ull;
     std::uint32_t id = 0;
+    Rigidbody* rigid = nullptr;  // this, when it is a rigid body (saves a cast per body per step)
     std::uint64_t shapeVersion = 0;  // bumped whenever the centre-of-mass frame may have moved
     // Velocities at the start of the last step (for the relative velocity of its contacts).
     Vector3 stepVelocity{0.0f};

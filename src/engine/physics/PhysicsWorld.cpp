@@ -207,6 +207,7 @@ void PhysicsWorld::RemoveBody(PhysicsBody& body) {
     }
     for (Collider* c : colliders)
         if (c->body == &body) {
+            std::erase(riders, c);
             c->body = nullptr;
             c->needsHome = true;
         }
@@ -253,8 +254,9 @@ void PhysicsWorld::MarkBodyDirty(PhysicsBody& body) {
 
 void PhysicsWorld::MarkFilterDirty(btCollisionObject* object) { filterDirty.push_back(object); }
 
-// Nearest body in the world on the collider's object or above it.
+// Nearest body in the world on the collider's object or above it (none for static-only shapes).
 static PhysicsBody* NearestBody(const Collider& collider) {
+    if (collider.StaticOnly()) return nullptr;
     for (const GameObject* o = collider.GetGameObject(); o; o = o->Parent())
         for (const auto& component : o->Components())
             if (auto* body = dynamic_cast<PhysicsBody*>(component.get()))
@@ -265,8 +267,9 @@ static PhysicsBody* NearestBody(const Collider& collider) {
 void PhysicsWorld::HomeCollider(Collider& collider) {
     collider.needsHome = false;
     PhysicsBody* body = NearestBody(collider);
-    if (collider.isTrigger) {
+    if (collider.isTrigger || collider.StaticOnly()) {
         collider.body = body;
+        if (body) riders.push_back(&collider);
         if (!collider.object) AddOwnObject(collider);
         return;
     }
@@ -298,6 +301,7 @@ void PhysicsWorld::DetachCollider(Collider& collider) {
         body->shapeDirty = true;
         shapesDirty = true;
     }
+    std::erase(riders, &collider);
     collider.body = nullptr;
     collider.childIndex = -1;
 }
@@ -434,6 +438,7 @@ void PhysicsWorld::RebuildBodyShape(PhysicsBody& body) {
     }
     body.inertiaPerMass = moments;
     body.comFrame = {com, axes};
+    body.comAtOrigin = SamePose(body.comFrame, Pose{});
 
     // One collider exactly at the centre-of-mass frame needs no compound around it.
     if (body.colliders.size() == 1 && SamePose(frames[0], body.comFrame)) {
@@ -520,10 +525,11 @@ void PhysicsWorld::SyncTransformsOnly() {
             b->depth = depth;
             bodiesUnsorted = true;
         }
-        if (auto* r = dynamic_cast<Rigidbody*>(b)) {
+        if (Rigidbody* r = b->rigid) {
             const Pose com = RigidPose(t) * b->comFrame;
             r->body->setWorldTransform(com.ToBt());
             r->body->setInterpolationWorldTransform(com.ToBt());
+            r->body->updateInertiaTensor();
             if (r->body->getBroadphaseHandle()) dynamicsWorld->updateSingleAabb(r->body.get());
         }
     }
@@ -575,7 +581,7 @@ void PhysicsWorld::SortBodies() {
 void PhysicsWorld::ApplyForcesAndDamping(float dt) {
     ApplyJointSprings();
     for (PhysicsBody* b : bodies) {
-        auto* r = dynamic_cast<Rigidbody*>(b);
+        Rigidbody* r = b->rigid;
         if (!r) continue;
         if (r->isKinematic) {
             r->TakeAdded(dt, r->stepVelocity, r->stepAngularVelocity);  // kinematic bodies ignore forces
@@ -598,25 +604,30 @@ void PhysicsWorld::ApplyForcesAndDamping(float dt) {
 void PhysicsWorld::WriteBack() {
     if (bodiesUnsorted) SortBodies();
     // Parents first, so that each child's local pose is taken against its parent's new pose and
-    // a moving parent never drags a child body.
+    // a moving parent never drags a child body. A later (deeper) body never moves an earlier
+    // one or its colliders, so each body's change counts can be recorded as it goes.
     for (PhysicsBody* b : bodies) {
-        auto* r = dynamic_cast<Rigidbody*>(b);
+        Rigidbody* r = b->rigid;
         if (!r || r->isKinematic) continue;
         btRigidBody& rb = *r->body;
         const float limit = std::max(r->maxAngularVelocity, 0.0f);
         const btVector3 w = rb.getAngularVelocity();
         if (w.length2() > limit * limit) rb.setAngularVelocity(w * (limit / w.length()));
-        const Pose rigid = Pose::FromBt(rb.getWorldTransform()) * r->comFrame.Inverse();
-        r->GetTransform().SetPositionAndRotation(rigid.position, rigid.rotation);
-    }
-    for (PhysicsBody* b : bodies) {
-        if (!b->IsSimulated()) continue;
-        b->lastChange = b->GetTransform().ChangeCount();
-        for (Collider* c : b->colliders) c->lastChange = c->GetTransform().ChangeCount();
+        Transform& t = r->GetTransform();
+        const Pose com = Pose::FromBt(rb.getWorldTransform());
+        if (r->comAtOrigin) {
+            t.SetPositionAndRotation(com.position, com.rotation);
+        } else {
+            const Pose rigid = com * r->comFrame.Inverse();
+            t.SetPositionAndRotation(rigid.position, rigid.rotation);
+        }
+        r->lastChange = t.ChangeCount();
+        for (Collider* c : r->colliders)
+            c->lastChange = c->GetGameObject() == r->GetGameObject() ? r->lastChange : c->GetTransform().ChangeCount();
     }
     // Triggers riding on moving bodies follow them now.
-    for (Collider* c : colliders)
-        if (c->object && c->body && c->body->IsSimulated()) {
+    for (Collider* c : riders)
+        if (c->body->IsSimulated()) {
             UpdateColliderPose(*c);
             c->lastChange = c->GetTransform().ChangeCount();
         }

@@ -123,6 +123,7 @@ private:
 
     std::vector<PhysicsBody*> bodies;  // parents before children, then by id
     std::vector<Collider*> colliders;  // by id
+    std::vector<Collider*> riders;  // triggers and static-only shapes on a body's subtree
     std::vector<Joint*> joints;
     std::vector<ArticulatedBody*> links;
     std::vector<btCollisionObject*> filterDirty;

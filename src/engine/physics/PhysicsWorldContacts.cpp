@@ -36,22 +36,22 @@ struct Notice {
     Vector3 relativeVelocity{0.0f};      // b minus a
 };
 
-// Calls `call` on every enabled listener of `object`, guarding the step against failures.
+// The listener components of `object`, as handles: a handler may destroy any of them.
+void AppendListeners(GameObject* object, std::vector<Ref<Component>>& out) {
+    if (!object) return;
+    for (const auto& c : object->Components())
+        if (dynamic_cast<ContactListener*>(c.get())) out.emplace_back(c.get());
+}
+
+// Calls `call` on a listener, guarding the step against its failures.
 template <class Call>
-void CallListeners(GameObject& object, Call&& call) {
-    std::vector<Ref<Component>> listeners;
-    for (const auto& c : object.Components())
-        if (dynamic_cast<ContactListener*>(c.get())) listeners.emplace_back(c.get());
-    for (const Ref<Component>& ref : listeners) {
-        Component* c = ref.Get();
-        if (!c || !c->IsActiveAndEnabled()) continue;
-        try {
-            call(*dynamic_cast<ContactListener*>(c));
-        } catch (const std::exception& e) {
-            Log::Exception(std::string("contact handler on ") + object.Name() + ": " + e.what());
-        } catch (...) {
-            Log::Exception("contact handler on " + object.Name() + ": unknown exception");
-        }
+void CallGuarded(Component& listener, Call&& call) {
+    try {
+        call(*dynamic_cast<ContactListener*>(&listener));
+    } catch (const std::exception& e) {
+        Log::Exception(std::string("contact handler on ") + listener.Owner().Name() + ": " + e.what());
+    } catch (...) {
+        Log::Exception("contact handler on " + listener.Owner().Name() + ": unknown exception");
     }
 }
 
@@ -102,10 +102,12 @@ void PhysicsWorld::GatherPairs() {
                 pair.a = Ref<Collider>(ca);
                 pair.b = Ref<Collider>(cb);
             }
-            pair.aBody = Ref<PhysicsBody>(ca->body);
-            pair.bBody = Ref<PhysicsBody>(cb->body);
-            pair.trigger = trigger;
-            pair.touched = true;
+            if (!pair.touched) {
+                if (pair.aBody.Target() != ca->body) pair.aBody = Ref<PhysicsBody>(ca->body);
+                if (pair.bBody.Target() != cb->body) pair.bBody = Ref<PhysicsBody>(cb->body);
+                pair.trigger = trigger;
+                pair.touched = true;
+            }
             const Vector3 point = (FromBt(p.getPositionWorldOnA()) + FromBt(p.getPositionWorldOnB())) * 0.5f;
             pair.points.push_back({point, normal, p.getDistance()});
         }
@@ -129,7 +131,7 @@ void PhysicsWorld::Deliver() {
         n.b = pair.b;
         n.aBody = pair.aBody;
         n.bBody = pair.bBody;
-        n.points = pair.points;
+        n.points = std::move(pair.points);  // refilled by the next step's gathering
         if (!n.points.empty() && !n.trigger) {
             const Vector3 at = n.points.front().point;
             n.relativeVelocity = StepPointVelocity(pair.b.Get(), at) - StepPointVelocity(pair.a.Get(), at);
@@ -145,6 +147,7 @@ void PhysicsWorld::Deliver() {
     std::sort(notices.begin(), notices.end(), [](const Notice& x, const Notice& y) { return x.key < y.key; });
 
     delivering = true;
+    std::vector<Ref<Component>> listeners;
     for (const Notice& n : notices) {
         // Each side in turn: the receiver's own object, then its body's object.
         for (int side = 0; side < 2; ++side) {
@@ -154,22 +157,26 @@ void PhysicsWorld::Deliver() {
             const Ref<Collider>& other = side == 0 ? n.b : n.a;
             const Ref<PhysicsBody>& selfBody = side == 0 ? n.aBody : n.bBody;
             const Ref<PhysicsBody>& otherBody = side == 0 ? n.bBody : n.aBody;
+            listeners.clear();
+            GameObject* own = self->GetGameObject();
+            GameObject* bodyObject = selfBody ? selfBody->GetGameObject() : nullptr;
+            AppendListeners(own, listeners);
+            if (bodyObject != own) AppendListeners(bodyObject, listeners);
+            if (listeners.empty()) continue;
             Contact contact;
             if (!n.trigger) {
                 contact.collider = self;
                 contact.other = other;
-                contact.otherBody = Ref<Rigidbody>::FromPointer(dynamic_cast<Rigidbody*>(otherBody.Get()));
+                contact.otherBody = Ref<Rigidbody>(otherBody ? otherBody->rigid : nullptr);
                 contact.points = n.points;
                 contact.relativeVelocity = side == 0 ? n.relativeVelocity : -n.relativeVelocity;
                 if (side == 1)
                     for (Contact::Point& p : contact.points) p.normal = -p.normal;
             }
-            GameObject* objects[2] = {self->GetGameObject(), selfBody ? selfBody->GetGameObject() : nullptr};
-            if (objects[1] == objects[0]) objects[1] = nullptr;
-            for (GameObject* receiver : objects) {
-                if (!receiver || !Live(self) || !Live(other)) continue;
-                CallListeners(*receiver, [&](ContactListener& l) {
-                    if (!Live(self) || !Live(other)) return;
+            for (const Ref<Component>& ref : listeners) {
+                Component* listener = ref.Get();
+                if (!listener || !listener->IsActiveAndEnabled() || !Live(self) || !Live(other)) continue;
+                CallGuarded(*listener, [&](ContactListener& l) {
                     if (n.trigger) {
                         Collider& o = *other.Get();
                         if (n.phase == Phase::Enter) l.OnTriggerEnter(o);

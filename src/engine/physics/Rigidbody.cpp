@@ -13,6 +13,7 @@ using BulletMath::FromBt;
 using BulletMath::ToBt;
 
 Rigidbody::Rigidbody() {
+    rigid = this;
     compound = std::make_unique<btCompoundShape>();
     shape = compound.get();
     btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, shape, btVector3(0.1f, 0.1f, 0.1f));

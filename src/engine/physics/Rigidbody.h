@@ -58,6 +58,7 @@ public:
 
 private:
     friend class PhysicsWorld;
+    friend class PhysicsBody;
     btCollisionObject* CollisionObject() const override;
 
     std::unique_ptr<btRigidBody> body;
