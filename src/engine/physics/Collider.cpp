@@ -7,6 +7,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/ArticulatedBody.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -54,6 +55,8 @@ PhysicsBody* Collider::AttachedBody() const {
 }
 
 Rigidbody* Collider::AttachedRigidbody() const { return dynamic_cast<Rigidbody*>(AttachedBody()); }
+
+ArticulatedBody* Collider::AttachedArticulatedBody() const { return dynamic_cast<ArticulatedBody*>(AttachedBody()); }
 
 Pose Collider::WorldFrame(glm::mat3* scaleOut) const {
     const Transform& t = GetTransform();

@@ -48,6 +48,7 @@ public:
     // The body this collider belongs to now, if any.
     PhysicsBody* AttachedBody() const;
     Rigidbody* AttachedRigidbody() const;
+    ArticulatedBody* AttachedArticulatedBody() const;
 
     // Nearest point of the solid to `point`; `point` itself when it is inside.
     virtual Vector3 ClosestPoint(const Vector3& point) const;

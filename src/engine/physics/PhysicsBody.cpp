@@ -93,6 +93,11 @@ Vector3 PhysicsBody::ApplyInverseInertia(const Vector3& v) const {
     return axes * scaled;
 }
 
+Vector3 PhysicsBody::ApplyInertia(const Vector3& v) const {
+    const Quaternion axes = GetTransform().Rotation() * comFrame.rotation;
+    return axes * ((glm::inverse(axes) * v) * (inertiaPerMass * mass));
+}
+
 void PhysicsBody::TakeAdded(float dt, Vector3& dv, Vector3& dw) {
     dv = Vector3(0.0f);
     dw = Vector3(0.0f);

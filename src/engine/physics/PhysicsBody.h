@@ -17,6 +17,7 @@ class btCompoundShape;
 
 namespace Engine {
 
+class ArticulatedBody;
 class Collider;
 class PhysicsWorld;
 class Rigidbody;
@@ -42,6 +43,8 @@ public:
     Vector3 WorldCenterOfMass() const;
     void SetCenterOfMass(const Vector3& local);
     void ResetCenterOfMass();
+    // The centre-of-mass frame (principal axes) relative to the object's world position and rotation.
+    const BulletMath::Pose& InertiaFrame() const { return comFrame; }
     // Principal moments of inertia (kg·m²) and their axes relative to the body's object.
     Vector3 InertiaTensor() const;
     Quaternion InertiaTensorRotation() const;
@@ -83,8 +86,9 @@ protected:
     bool hasAdded = false;
     // The velocity change the added forces and torques make over a step of dt.
     void TakeAdded(float dt, Vector3& dv, Vector3& dw);
-    // World inverse inertia applied to a vector.
+    // World inverse inertia, and inertia, applied to a vector.
     Vector3 ApplyInverseInertia(const Vector3& v) const;
+    Vector3 ApplyInertia(const Vector3& v) const;
 
     // The pose of the centre-of-mass frame (principal axes) relative to the object's rigid pose.
     BulletMath::Pose comFrame;
@@ -101,6 +105,7 @@ protected:
     std::uint64_t lastChange = ~0ull;
     std::uint32_t id = 0;
     Rigidbody* rigid = nullptr;  // this, when it is a rigid body (saves a cast per body per step)
+    ArticulatedBody* link = nullptr;  // this, when it is an articulation link
     std::uint64_t shapeVersion = 0;  // bumped whenever the centre-of-mass frame may have moved
     // Velocities at the start of the last step (for the relative velocity of its contacts).
     Vector3 stepVelocity{0.0f};

@@ -10,11 +10,15 @@
 #include <BulletCollision/CollisionShapes/btCompoundShape.h>
 #include <BulletDynamics/Dynamics/btRigidBody.h>
 #include <BulletDynamics/Featherstone/btMultiBodyConstraintSolver.h>
+#include <BulletDynamics/Featherstone/btMultiBody.h>
+#include <BulletDynamics/Featherstone/btMultiBodyConstraint.h>
 #include <BulletDynamics/Featherstone/btMultiBodyDynamicsWorld.h>
+#include <BulletDynamics/Featherstone/btMultiBodyLinkCollider.h>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/ArticulatedBody.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
@@ -48,6 +52,8 @@ bool SameScale(const glm::mat3& a, const glm::mat3& b) {
 }
 
 Pose RigidPose(const Transform& t) { return {t.Position(), t.Rotation()}; }
+
+btRigidBody* AsRigid(btCollisionObject* object) { return object ? btRigidBody::upcast(object) : nullptr; }
 
 // Everything the pair filter needs to know about one collision object.
 struct Side {
@@ -149,6 +155,7 @@ PhysicsWorld::PhysicsWorld() {
 }
 
 PhysicsWorld::~PhysicsWorld() {
+    while (!articulations.empty()) TearDown(*articulations.back());
     // Members were taken out by Reset; whatever Bullet still lists is ours to drop.
     for (int i = dynamicsWorld->getNumCollisionObjects() - 1; i >= 0; --i)
         dynamicsWorld->removeCollisionObject(dynamicsWorld->getCollisionObjectArray()[i]);
@@ -188,14 +195,19 @@ void PhysicsWorld::AddBody(PhysicsBody& body) {
     bodiesUnsorted = true;
     membershipDirty = true;
     shapesDirty = true;
+    if (body.link) articulationsDirty = true;
 }
 
 void PhysicsWorld::RemoveBody(PhysicsBody& body) {
     if (!body.inWorld) return;
     DropConstraints(body);
+    if (body.link) {
+        if (body.link->articulation) TearDown(*body.link->articulation);
+        articulationsDirty = true;
+    }
     btCollisionObject* object = body.CollisionObject();
     if (object && object->getBroadphaseHandle()) {
-        if (auto* rigid = btRigidBody::upcast(object)) dynamicsWorld->removeRigidBody(rigid);
+        if (auto* rigid = AsRigid(object)) dynamicsWorld->removeRigidBody(rigid);
         else dynamicsWorld->removeCollisionObject(object);
     }
     std::erase(filterDirty, object);
@@ -216,7 +228,7 @@ void PhysicsWorld::RemoveBody(PhysicsBody& body) {
         while (body.compound->getNumChildShapes() > 0) body.compound->removeChildShapeByIndex(0);
     }
     body.shape = body.compound.get();
-    if (auto* rigid = btRigidBody::upcast(object)) rigid->setCollisionShape(body.shape);
+    if (auto* rigid = AsRigid(object)) rigid->setCollisionShape(body.shape);
     body.inWorld = false;
     std::erase(bodies, &body);
     membershipDirty = true;
@@ -289,15 +301,16 @@ void PhysicsWorld::DetachCollider(Collider& collider) {
         // The body leaves Bullet until its shape is rebuilt without this collider: nothing may
         // reach the collider's shape through the old compound meanwhile.
         DropConstraints(*body);
+        if (body->link && body->link->articulation) TearDown(*body->link->articulation);
         btCollisionObject* object = body->CollisionObject();
         if (object && object->getBroadphaseHandle()) {
-            if (auto* rigid = btRigidBody::upcast(object)) dynamicsWorld->removeRigidBody(rigid);
+            if (auto* rigid = AsRigid(object)) dynamicsWorld->removeRigidBody(rigid);
             else dynamicsWorld->removeCollisionObject(object);
         }
         std::erase(body->colliders, &collider);
         while (body->compound->getNumChildShapes() > 0) body->compound->removeChildShapeByIndex(0);
         body->shape = body->compound.get();
-        if (auto* rigid = btRigidBody::upcast(object)) rigid->setCollisionShape(body->shape);
+        if (auto* rigid = AsRigid(object)) rigid->setCollisionShape(body->shape);
         body->shapeDirty = true;
         shapesDirty = true;
     }
@@ -342,7 +355,7 @@ void PhysicsWorld::RemoveOwnObject(Collider& collider) {
 
 void PhysicsWorld::ReAdd(btCollisionObject* object) {
     if (!object || !object->getBroadphaseHandle()) return;
-    if (auto* rigid = btRigidBody::upcast(object)) {
+    if (auto* rigid = AsRigid(object)) {
         dynamicsWorld->removeRigidBody(rigid);
         dynamicsWorld->addRigidBody(rigid, 1, -1);
     } else {
@@ -393,9 +406,11 @@ void PhysicsWorld::RebuildBodyShape(PhysicsBody& body) {
     body.shapeDirty = false;
     const Transform& t = body.GetTransform();
     const Pose rigid = RigidPose(t);
+    if (body.link && body.link->articulation) TearDown(*body.link->articulation);
+    if (body.link) articulationsDirty = true;
     btCollisionObject* object = body.CollisionObject();
-    auto* rigidBody = btRigidBody::upcast(object);
-    const bool wasInBullet = object->getBroadphaseHandle() != nullptr;
+    auto* rigidBody = AsRigid(object);
+    const bool wasInBullet = object && object->getBroadphaseHandle() != nullptr;
     const Vector3 oldCom = wasInBullet ? FromBt(object->getWorldTransform().getOrigin()) : Vector3(0.0f);
     DropConstraints(body);
     if (wasInBullet) {
@@ -488,6 +503,7 @@ void PhysicsWorld::SyncStructure() {
                 AddOwnObject(*c);
             }
     }
+    if (articulationsDirty) BuildArticulations();
     if (jointsDirty) RebuildJoints();
     if (!filterDirty.empty()) {
         auto objects = std::move(filterDirty);
@@ -525,7 +541,11 @@ void PhysicsWorld::SyncTransformsOnly() {
             b->depth = depth;
             bodiesUnsorted = true;
         }
-        if (Rigidbody* r = b->rigid) {
+        if (ArticulatedBody* link = b->link) {
+            // A moved link rebuilds its articulation from the transforms.
+            if (link->articulation) TearDown(*link->articulation);
+            articulationsDirty = true;
+        } else if (Rigidbody* r = b->rigid) {
             const Pose com = RigidPose(t) * b->comFrame;
             r->body->setWorldTransform(com.ToBt());
             r->body->setInterpolationWorldTransform(com.ToBt());
@@ -580,6 +600,7 @@ void PhysicsWorld::SortBodies() {
 
 void PhysicsWorld::ApplyForcesAndDamping(float dt) {
     ApplyJointSprings();
+    ApplyLinkForces(dt);
     for (PhysicsBody* b : bodies) {
         Rigidbody* r = b->rigid;
         if (!r) continue;
@@ -607,6 +628,7 @@ void PhysicsWorld::WriteBack() {
     // a moving parent never drags a child body. A later (deeper) body never moves an earlier
     // one or its colliders, so each body's change counts can be recorded as it goes.
     for (PhysicsBody* b : bodies) {
+        if (b->link) WriteBackLink(*b->link);
         Rigidbody* r = b->rigid;
         if (!r || r->isKinematic) continue;
         btRigidBody& rb = *r->body;
@@ -643,6 +665,7 @@ void PhysicsWorld::Simulate(float dt) {
     Sync();
     ApplyForcesAndDamping(dt);
     dynamicsWorld->stepSimulation(dt, 0, dt);
+    for (auto& a : articulations) ReadLinkVelocities(*a);
     WriteBack();
     GatherPairs();
     Deliver();

@@ -21,6 +21,9 @@ class btCollisionObject;
 class btMultiBodyConstraintSolver;
 class btMultiBodyDynamicsWorld;
 struct btOverlapFilterCallback;
+class btMultiBody;
+class btMultiBodyConstraint;
+class btMultiBodyLinkCollider;
 
 namespace Engine {
 
@@ -29,6 +32,17 @@ class Collider;
 class Joint;
 class PhysicsBody;
 class Rigidbody;
+
+// One Bullet multibody and the links it was built from: links[0] is the base, links[i + 1] the
+// multibody's link i.
+struct Articulation {
+    std::unique_ptr<btMultiBody> body;
+    std::vector<ArticulatedBody*> links;
+    std::vector<std::unique_ptr<btMultiBodyLinkCollider>> colliders;
+    std::vector<std::unique_ptr<btMultiBodyConstraint>> limits;
+    Articulation();
+    ~Articulation();
+};
 
 class PhysicsWorld {
 public:
@@ -45,8 +59,6 @@ public:
     void RemoveCollider(Collider& collider);
     void AddJoint(Joint& joint);
     void RemoveJoint(Joint& joint);
-    void AddLink(ArticulatedBody& link);
-    void RemoveLink(ArticulatedBody& link);
     // Something changed that the next sync must rebuild.
     void MarkShapeDirty(Collider& collider);
     void MarkBodyDirty(PhysicsBody& body);
@@ -112,6 +124,18 @@ private:
     void RebuildJoints();
     void DropConstraints(const PhysicsBody& body);
     void ApplyJointSprings();
+    void BuildArticulations();
+    void BuildArticulation(const std::vector<ArticulatedBody*>& members);
+    // Takes the multibody out of Bullet, keeping each link's velocity for the next build.
+    void TearDown(Articulation& articulation);
+    void ApplyLinkForces(float dt);
+    void WriteBackLink(ArticulatedBody& link);
+
+public:
+    // Refreshes the links' world velocities from the multibody.
+    static void ReadLinkVelocities(Articulation& articulation);
+
+private:
     Vector3 StepPointVelocity(const Collider* collider, const Vector3& point) const;
 
     std::unique_ptr<btCollisionConfiguration> configuration;
@@ -125,6 +149,7 @@ private:
     std::vector<Collider*> colliders;  // by id
     std::vector<Collider*> riders;  // triggers and static-only shapes on a body's subtree
     std::vector<Joint*> joints;
+    std::vector<std::unique_ptr<Articulation>> articulations;
     std::vector<ArticulatedBody*> links;
     std::vector<btCollisionObject*> filterDirty;
     bool membershipDirty = false;

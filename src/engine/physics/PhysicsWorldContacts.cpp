@@ -11,6 +11,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/ArticulatedBody.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ContactListener.h"
 #include "engine/physics/Physics.h"
@@ -168,6 +169,7 @@ void PhysicsWorld::Deliver() {
                 contact.collider = self;
                 contact.other = other;
                 contact.otherBody = Ref<Rigidbody>(otherBody ? otherBody->rigid : nullptr);
+                contact.otherArticulatedBody = Ref<ArticulatedBody>(otherBody ? otherBody->link : nullptr);
                 contact.points = n.points;
                 contact.relativeVelocity = side == 0 ? n.relativeVelocity : -n.relativeVelocity;
                 if (side == 1)

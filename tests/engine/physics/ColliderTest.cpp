@@ -1,5 +1,6 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/MeshCollider.h"
+#include "engine/physics/PlaneCollider.h"
 #include "engine/render/Mesh.h"
 #include "PhysicsFixture.h"
 
@@ -95,4 +96,15 @@ TEST_F(PhysicsTest, HullIsRebuiltFromTheCurrentPoints) {
     EXPECT_NEAR(body->WorldCenterOfMass().x, -0.25f, 1e-5f);
     // Volume-exact inertia of the remaining 0.5 × 1 × 1 block at 1 kg: Iyy = (0.25 + 1) / 12.
     EXPECT_NEAR(body->InertiaTensor().y, 1.25f / 12.0f, 1e-4f);
+}
+
+TEST_F(PhysicsTest, PlaneGroundHoldsBodiesAndAnswersClosestPoint) {
+    auto* ground = Object("Ground", {0, 1, 0});
+    auto* plane = ground->AddComponent<PlaneCollider>();
+    auto* box = Box("Box", {3, 2, 0});
+    Run(240);
+    EXPECT_NEAR(box->GetTransform().Position().y, 1.5f, 0.01f);
+    ExpectNear(plane->ClosestPoint({5, 4, 2}), {5, 1, 2}, 1e-6f);
+    ExpectNear(plane->ClosestPoint({5, -4, 2}), {5, -4, 2}, 0.0f);  // below is inside
+    EXPECT_FALSE(plane->IsConvex());
 }
