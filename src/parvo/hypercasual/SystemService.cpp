@@ -183,7 +183,7 @@ void SystemService::OnLevelStart(bool sendEvent, bool enableOpaqueTextureThisLev
         links.tryChangeResolution(levelTime * 1000.0 / levelFrames, false);
     levelTime = 0.0f;
     levelFrames = 0;
-    if (sendEvent)
+    if (sendEvent && analytics)
         analytics->AddEvent(Analytics::EventType::LevelStart,
                             Analytics::Params({Analytics::Param("total_play_time", saveData.totalPlayTime)}));
     Save();
@@ -192,7 +192,7 @@ void SystemService::OnLevelStart(bool sendEvent, bool enableOpaqueTextureThisLev
 }
 
 void SystemService::QueueLevelResult(bool sendEvent, Analytics::EventType type, std::optional<std::string> name) {
-    if (!sendEvent) return;
+    if (!sendEvent || !analytics) return;
     // No frame counted yet: report 0 rather than a division by zero.
     const double avgFrameTime = levelFrames > 0 ? static_cast<double>(levelTime) / levelFrames : 0.0;
     analytics->AddEvent(type, std::move(name),
@@ -209,7 +209,7 @@ Engine::Coroutine SystemService::CoTryShowInterstitial(float interval, std::opti
     if (!saveData.reviewRequested && saveData.totalPlayTime >= reviewRequestTimeInSeconds) {
         Engine::Log::Info(fmt::format("StoreReview: {} >= {}", saveData.totalPlayTime, reviewRequestTimeInSeconds));
         if (links.requestStoreReview) co_await links.requestStoreReview();
-        analytics->AddEvent(std::optional<std::string>("pv_store_review"));
+        if (analytics) analytics->AddEvent(std::optional<std::string>("pv_store_review"));
         saveData.reviewRequested = true;
         Save();
         co_return;
