@@ -16,6 +16,7 @@
 #include "game/AbTests.h"
 #include "game/SaveData.h"
 #include "parvo/hypercasual/AdService.h"
+#include "parvo/hypercasual/AttributionWrapper.h"
 #include "parvo/hypercasual/IAnalyticsSdkWrapper.h"
 #include "parvo/hypercasual/SoundManager.h"
 #include "parvo/hypercasual/SystemService.h"
@@ -73,9 +74,12 @@ int ServicesCommand::Run(const std::vector<std::string>& args, std::ostream& out
     auto* root = Engine::GameObject::Create("SystemService");
     auto* sound = Engine::GameObject::Create("SoundManager", root)->AddComponent<Parvo::HyperCasual::SoundManager>();
     auto* ads = Engine::GameObject::Create("AdService", root)->AddComponent<Parvo::HyperCasual::AdService>();
+    auto* attribution =
+        Engine::GameObject::Create("AttributionWrapper", root)->AddComponent<Parvo::HyperCasual::AttributionWrapper>();
     auto* service = root->AddComponent<SystemService>();
     service->soundManager = sound;
     service->adService = ads;
+    service->attributionWrapper = attribution;
 
     // The game's start: groups, progress.
     AbTests abTests;

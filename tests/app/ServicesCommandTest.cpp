@@ -54,11 +54,17 @@ TEST_F(ServicesCommandTest, AFirstOpenThenASecondStartOnOneDataFolder) {
     ASSERT_GE(firstLines.size(), 4u);
     for (int i = 0; i < 4; ++i) EXPECT_EQ(firstLines[i]["userProperty"], "test_group_" + std::to_string(i));
     const auto names = EventNames(firstLines);
-    ASSERT_EQ(names.size(), 1u + 3 * 2) << "first open, then a start and an end per level";
+    ASSERT_FALSE(names.empty());
     EXPECT_EQ(names[0], "pv_first_open");
+    EXPECT_EQ(std::count(names.begin(), names.end(), "pv_attribution"), 1);
+    // Ad revenue and attribution come between; the level events keep their order.
+    std::vector<std::string> levelEvents;
+    for (const auto& name : names)
+        if (name == "level_start" || name == "level_end" || name == "pv_level_fail") levelEvents.push_back(name);
+    ASSERT_EQ(levelEvents.size(), 3u * 2);
     for (int level = 0; level < 3; ++level) {
-        EXPECT_EQ(names[1 + 2 * level], "level_start");
-        const std::string& end = names[2 + 2 * level];
+        EXPECT_EQ(levelEvents[2 * level], "level_start");
+        const std::string& end = levelEvents[2 * level + 1];
         EXPECT_TRUE(end == "level_end" || end == "pv_level_fail") << end;
     }
 
@@ -75,7 +81,7 @@ TEST_F(ServicesCommandTest, AFirstOpenThenASecondStartOnOneDataFolder) {
     EXPECT_EQ(second["abTests"], first["abTests"]);
     const auto secondNames = EventNames(AnalyticsLines(), firstLines.size());
     EXPECT_EQ(std::count(secondNames.begin(), secondNames.end(), "pv_first_open"), 0);
-    EXPECT_EQ(secondNames.front(), "level_start");
+    EXPECT_EQ(std::count(secondNames.begin(), secondNames.end(), "level_start"), 1);
 }
 
 TEST_F(ServicesCommandTest, RejectsABadCount) {

@@ -10,7 +10,9 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/platform/Network.h"
 #include "engine/sdk/LocalAdNetwork.h"
+#include "parvo/hypercasual/AdKeys.h"
 #include "parvo/hypercasual/Analytics.h"
 
 namespace Parvo::HyperCasual {
@@ -18,6 +20,11 @@ namespace Parvo::HyperCasual {
 using Engine::Sdk::AdNetwork;
 
 STARCUT_REGISTER_COMPONENT(AdService, "Parvo.HyperCasual.AdService");
+
+AdService::AdUnitIds AdService::AdUnitIds::From(const Parvo::AdKeys& keys) {
+    return {keys.InterstitialAdUnitId().value_or(std::string()), keys.RewardedAdUnitId().value_or(std::string()),
+            keys.BannerAdUnitId().value_or(std::string())};
+}
 
 AdService::~AdService() { Unsubscribe(); }
 
@@ -41,7 +48,9 @@ Engine::Coroutine AdService::CoStart(std::function<void()> onMediationSdkInitial
     rewardedLoadTimer = timerOff;
     emergencyButtonVisible = false;
     if (!network) network = std::make_shared<Engine::Sdk::LocalAdNetwork>();
-    co_await CoInitializeMediationSdk(std::move(onMediationSdkInitialized));
+    // Awaited routines are named: GCC 12 mishandles temporaries with destructors inside co_await.
+    Engine::Coroutine initialize = CoInitializeMediationSdk(std::move(onMediationSdkInitialized));
+    co_await initialize;
     ready = true;
 }
 
@@ -173,7 +182,9 @@ void AdService::ManualUpdate() {
 
 void AdService::RequestLoad(Kind kind) {
     LoadState s = State(kind);
-    if (networkReachable && !networkReachable()) {
+    const bool reachable = networkReachable ? networkReachable()
+                                            : Engine::Network::GetReachability() != Engine::Network::Reachability::NotReachable;
+    if (!reachable) {
         s.failCount = 0;
         OnLoadFailed(kind);
         return;
@@ -217,7 +228,8 @@ Engine::Coroutine AdService::CoShowInterstitial(std::string placement) {
             playing = true;
             currentFullScreenAdClicked = false;
             network->ShowInterstitial(adKeys.interstitial, placement);
-            co_await CoWaitAd();
+            Engine::Coroutine wait = CoWaitAd();
+            co_await wait;
         } else if (analytics) {
             analytics->AddEvent(std::optional<std::string>("pv_interstitial_not_ready"));
         }
@@ -234,7 +246,8 @@ Engine::Coroutine AdService::CoShowRewarded() {
         playing = true;
         currentFullScreenAdClicked = false;
         network->ShowRewarded(adKeys.rewarded);
-        co_await CoWaitAd();
+        Engine::Coroutine wait = CoWaitAd();
+        co_await wait;
     }
     emergencyButtonVisible = false;
 }

@@ -16,6 +16,10 @@
 #include "engine/core/Routine.h"
 #include "engine/sdk/AdNetwork.h"
 
+namespace Parvo {
+class AdKeys;
+}
+
 namespace Parvo::HyperCasual {
 
 class Analytics;
@@ -27,6 +31,8 @@ public:
         std::string interstitial;
         std::string rewarded;
         std::string banner;
+
+        static AdUnitIds From(const Parvo::AdKeys& keys);
     };
 
     // Designer settings.
@@ -43,7 +49,7 @@ public:
     // The SDK to use; without one, CoStart uses the local ad network with its settings file.
     void SetAdNetwork(std::shared_ptr<Engine::Sdk::AdNetwork> network);
     const std::shared_ptr<Engine::Sdk::AdNetwork>& Network() const { return network; }
-    // Whether the device has any network connection; reachable when not set.
+    // Whether the device has any network connection; the platform's answer when not set.
     void SetNetworkReachability(std::function<bool()> reachable);
     // Re-applies the audio output configuration after a full-screen ad (the ad may have taken
     // the device over).

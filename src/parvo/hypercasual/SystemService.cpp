@@ -15,7 +15,10 @@
 #include "engine/core/Time.h"
 #include "engine/platform/Screen.h"
 #include "engine/sdk/LocalAnalyticsSdk.h"
+#include "parvo/hypercasual/AdKeys.h"
 #include "parvo/hypercasual/AnalyticsSdkWrapper.h"
+#include "parvo/hypercasual/StoreReview.h"
+#include "parvo/hypercasual/Vibrator.h"
 
 namespace Parvo::HyperCasual {
 
@@ -46,9 +49,13 @@ void SystemService::Unsubscribe() {
 
 void SystemService::ManualStart(std::vector<std::shared_ptr<const AbTestEntry>> abTestEntries,
                                 std::function<void()> onTestGroupAssign) {
-    if (links.startAttribution) links.startAttribution();
+    if (attributionWrapper) attributionWrapper->ManualStart();
     lastSetAbTestEntries = std::move(abTestEntries);
-    analytics = std::make_shared<Analytics>(links.reportAdRevenue);
+    analytics = std::make_shared<Analytics>(
+        [wrapper = attributionWrapper](double revenue, const std::string& network, const std::string& unit,
+                                       const std::string& placement) {
+            if (wrapper) wrapper->SendAdRevenueEvent(revenue, network, unit, placement);
+        });
 
     // Frame rate: the display's refresh rate, rounded; unknown leaves the platform default.
     const std::optional<double> refreshRate = links.displayRefreshRate ? links.displayRefreshRate() : std::nullopt;
@@ -118,13 +125,19 @@ void SystemService::FirstOpen() {
 }
 
 Engine::Coroutine SystemService::CoStart() {
-    const AdService::AdUnitIds keys = links.adKeys ? links.adKeys() : AdService::AdUnitIds{};
+    const AdService::AdUnitIds keys = AdService::AdUnitIds::From(*Parvo::AdKeys::Instantiate());
     bool isInChina = false;
     if (adService) {
         adService->SetAudioOutputReset([this] {
             if (soundManager) soundManager->ResetAudioDevice();
         });
-        co_await adService->CoStart([this] { CheckAttributionNewAttStatus(); }, analytics, keys);
+        // Awaited routines are named: GCC 12 mishandles temporaries with destructors inside co_await.
+        Engine::Coroutine adStart = adService->CoStart(
+            [this] {
+                if (attributionWrapper) attributionWrapper->OnMediationSdkInitialized();
+            },
+            analytics, keys);
+        co_await adStart;
         isInChina = adService && adService->IsInChina();
     } else {
         Engine::Log::Error("SystemService: no AdService is set; advertisements stay off.");
@@ -171,7 +184,12 @@ void SystemService::OnFrameStep() {
     if (adService) adService->ManualUpdate();
     analytics->TrySend();
 
-    canvasEnabled = (adService && adService->AnyVisible()) || levelButtonsVisible;
+    bool windowVisible = false;
+    if (noConnectionWindow) {
+        noConnectionWindow->ManualUpdate(dt);
+        windowVisible = noConnectionWindow->Visible();
+    }
+    canvasEnabled = (adService && adService->AnyVisible()) || windowVisible || levelButtonsVisible;
 
     TrySendAttribution();
 }
@@ -206,9 +224,15 @@ void SystemService::QueueLevelResult(bool sendEvent, Analytics::EventType type, 
 Engine::Coroutine SystemService::CoTryShowInterstitial(float interval, std::optional<std::string> placement) {
     lastInterstitialShown = false;
 
+    if (noConnectionWindow) {
+        Engine::Coroutine window = noConnectionWindow->CoTryShow();
+        co_await window;
+    }
+
     if (!saveData.reviewRequested && saveData.totalPlayTime >= reviewRequestTimeInSeconds) {
         Engine::Log::Info(fmt::format("StoreReview: {} >= {}", saveData.totalPlayTime, reviewRequestTimeInSeconds));
-        if (links.requestStoreReview) co_await links.requestStoreReview();
+        Engine::Coroutine review = StoreReview::CoRequestReview();
+        co_await review;
         if (analytics) analytics->AddEvent(std::optional<std::string>("pv_store_review"));
         saveData.reviewRequested = true;
         Save();
@@ -217,7 +241,8 @@ Engine::Coroutine SystemService::CoTryShowInterstitial(float interval, std::opti
 
     if (interstitialTimer < interval || !adService) co_return;
 
-    co_await CoWithGameSilenced(adService->CoShowInterstitial(placement.value_or(std::string())));
+    Engine::Coroutine show = CoWithGameSilenced(adService->CoShowInterstitial(placement.value_or(std::string())));
+    co_await show;
     if (adService && adService->LastAdShown()) {
         interstitialTimer = 0.0f;
         lastInterstitialShown = true;
@@ -226,7 +251,8 @@ Engine::Coroutine SystemService::CoTryShowInterstitial(float interval, std::opti
 
 Engine::Coroutine SystemService::CoShowRewarded() {
     if (!adService) co_return;
-    co_await CoWithGameSilenced(adService->CoShowRewarded());
+    Engine::Coroutine show = CoWithGameSilenced(adService->CoShowRewarded());
+    co_await show;
 }
 
 Engine::Coroutine SystemService::CoWithGameSilenced(Engine::Coroutine show) {
@@ -325,12 +351,14 @@ void SystemService::SetEnableVibration(bool enabled) {
     Save();
 }
 
+bool SystemService::HasVibrator() const { return Vibrator::Instance().Enabled(); }
+
 void SystemService::VibrateWeak() {
-    if (saveData.vibrationEnabled && links.vibrateWeak) links.vibrateWeak();
+    if (saveData.vibrationEnabled) Vibrator::Instance().VibrateWeak();
 }
 
 void SystemService::VibrateStrong() {
-    if (saveData.vibrationEnabled && links.vibrateStrong) links.vibrateStrong();
+    if (saveData.vibrationEnabled) Vibrator::Instance().VibrateStrong();
 }
 
 void SystemService::ClickPrevLevelButton() {
@@ -342,7 +370,15 @@ void SystemService::ClickNextLevelButton() {
 }
 
 void SystemService::CheckAttributionNewAttStatus() {
-    if (links.checkAttributionStatus) links.checkAttributionStatus();
+    if (attributionWrapper) attributionWrapper->CheckNewAttStatus();
+}
+
+NoConnectionWindow* SystemService::InitNoConnectionWindow(int torrelanceSeconds) {
+    NoConnectionWindow* window = NoConnectionWindow::Instantiate(&Owner());
+    if (!window) return nullptr;
+    window->ManualStart(static_cast<float>(torrelanceSeconds));
+    noConnectionWindow = window;
+    return window;
 }
 
 void SystemService::OnLowMemory() { Engine::Resources::UnloadUnusedAsync(); }

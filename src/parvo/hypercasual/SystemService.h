@@ -3,9 +3,8 @@
 // record (with the game's own record inside it), start-up of the SDKs, the per-frame update, level
 // hooks that feed analytics, the interstitial between levels, A/B test groups and vibration.
 //
-// Framework pieces built separately (attribution, key set, vibrator, store review, display
-// queries, resolution adaptation) are reached through `Links`; a link left empty means the piece
-// is absent on this device, and the service behaves as the framework does without it.
+// The display queries and the resolution adaptation are reached through `Links`; a link left
+// empty means the piece is absent, and the service behaves as the framework does without it.
 
 #include <climits>
 #include <cstdint>
@@ -25,8 +24,10 @@
 #include "parvo/hypercasual/AbTestEntry.h"
 #include "parvo/hypercasual/AbTestValueList.h"
 #include "parvo/hypercasual/AdService.h"
+#include "parvo/hypercasual/AttributionWrapper.h"
 #include "parvo/hypercasual/Analytics.h"
 #include "parvo/hypercasual/IVibrator.h"
+#include "parvo/hypercasual/NoConnectionWindow.h"
 #include "parvo/hypercasual/RecordJson.h"
 #include "parvo/hypercasual/SoundManager.h"
 
@@ -94,24 +95,7 @@ public:
         }
     };
 
-    // Install attribution as the attribution SDK reports it.
-    struct AttributionInfo {
-        std::optional<std::string> AdId, Network, AdGroup, Campaign, Creative, ClickLabel, TrackerName, TrackerToken,
-            CostType;
-        std::optional<double> CostAmount;
-        std::optional<std::string> CostCurrency, SocialInstallReferrer;
-        std::string Text() const;  // the log form
-    };
-
     struct Links {
-        std::function<void()> startAttribution;                          // the attribution SDK's start
-        std::function<void()> checkAttributionStatus;                    // re-check of the tracking consent
-        std::function<const AttributionInfo*()> attribution;             // null until the SDK reports
-        Analytics::AdRevenueReporter reportAdRevenue;                     // revenue to the attribution SDK
-        std::function<AdService::AdUnitIds()> adKeys;                     // the key set in use
-        std::function<bool()> hasVibrator;                                // the device has a vibrator
-        std::function<void()> vibrateWeak, vibrateStrong;
-        std::function<Engine::Coroutine()> requestStoreReview;            // the in-app review routine
         std::function<std::optional<double>()> displayRefreshRate;        // Hz; none when unknown
         std::function<float()> screenDpi;                                 // dots per inch
         // Resolution adaptation: returns the dpi actually applied; the judgement after play.
@@ -126,12 +110,14 @@ public:
     ResolutionSettings resolutionSettings;
     Engine::Ref<SoundManager> soundManager;
     Engine::Ref<AdService> adService;
+    Engine::Ref<AttributionWrapper> attributionWrapper;
 
     template <class Archive> void Fields(Archive& ar) {
         ar("reviewRequestTimeInSeconds", reviewRequestTimeInSeconds);
         ar("resolutionSettings", resolutionSettings);
         ar("soundManager", soundManager);
         ar("adService", adService);
+        ar("attributionWrapper", attributionWrapper);
     }
 
     SystemService();
@@ -183,7 +169,7 @@ public:
     IVibrator& Vibrator() { return *this; }
 
     // IVibrator
-    bool HasVibrator() const override { return links.hasVibrator && links.hasVibrator(); }
+    bool HasVibrator() const override;
     bool VibrationEnabled() const override { return saveData.vibrationEnabled; }
     void SetEnableVibration(bool enabled) override;
     void VibrateWeak() override;
@@ -193,6 +179,9 @@ public:
     void ResetSaveData();
     void DeleteSaveData();
     void CheckAttributionNewAttStatus();
+    // Creates the no-connection window under the service's object and starts it; from then on it
+    // is stepped every frame and shown before an interstitial when the network has been gone too long.
+    NoConnectionWindow* InitNoConnectionWindow(int torrelanceSeconds);
     // Asks the engine to drop resources nothing holds (the low-memory notice, or a debug trigger).
     void OnLowMemory();
 
@@ -254,6 +243,7 @@ private:
     std::optional<std::vector<std::shared_ptr<const AbTestEntry>>> lastSetAbTestEntries;
     bool onceSaveDataReseted = false;
 
+    Engine::Ref<NoConnectionWindow> noConnectionWindow;
     Links links;
     bool started = false;
     bool levelButtonsVisible = false;

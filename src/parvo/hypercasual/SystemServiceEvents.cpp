@@ -42,8 +42,6 @@ std::vector<std::string> SplitTrace(const std::string& trace) {
     return pieces;
 }
 
-std::string OrEmpty(const std::optional<std::string>& text) { return text.value_or(std::string()); }
-
 }  // namespace
 
 void SystemService::OnLogReceived(const std::string& logString, const std::string& stackTrace, Engine::LogType type) {
@@ -73,24 +71,9 @@ void SystemService::OnException(const std::string& logString, const std::string&
     --exceptionDepth;
 }
 
-std::string SystemService::AttributionInfo::Text() const {
-    const std::pair<const char*, const std::optional<std::string>*> fields[] = {
-        {"AdId", &AdId}, {"Network", &Network}, {"AdGroup", &AdGroup}, {"Campaign", &Campaign},
-        {"Creative", &Creative}, {"ClickLabel", &ClickLabel}, {"TrackerName", &TrackerName},
-        {"TrackerToken", &TrackerToken}, {"CostType", &CostType},
-    };
-    std::string text = "[AttributeionInfo]";
-    for (const auto& [name, value] : fields) text += fmt::format("\n\t{}: {}", name, OrEmpty(*value));
-    text += fmt::format("\n\tCostAmount: {}", CostAmount.value_or(0.0));
-    text += fmt::format("\n\tCostCurrency: {}", OrEmpty(CostCurrency));
-    text += fmt::format("\n\tSocialInstallReferrer: {}", OrEmpty(SocialInstallReferrer));
-    return text;
-}
-
 void SystemService::TrySendAttribution() {
-    if (attributionSent || !links.attribution) return;
-    const AttributionInfo* info = links.attribution();
-    if (!info) return;
+    if (attributionSent || !attributionWrapper || !attributionWrapper->Attribution()) return;
+    const AttributionWrapper::AttributionInfo* info = &*attributionWrapper->Attribution();
     attributionSent = true;
     using P = Analytics::Param;
     analytics->AddEvent(std::optional<std::string>("pv_attribution"),
@@ -103,7 +86,7 @@ void SystemService::TrySendAttribution() {
                             P("attr_cost_currency", info->CostCurrency),
                             P("attr_fb_install_referrer", info->SocialInstallReferrer),
                         }));
-    Engine::Log::Info(info->Text());
+    Engine::Log::Info(info->ToString());
 }
 
 // ---- install time ----------------------------------------------------------------------------

@@ -17,10 +17,17 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/PlayerPrefs.h"
 #include "engine/core/Time.h"
+#include "engine/platform/Network.h"
 #include "engine/sdk/LocalAdNetwork.h"
+#include "engine/sdk/LocalAttributionSdk.h"
+#include "engine/sdk/LocalReviewService.h"
+#include "engine/sdk/VibrationPlugin.h"
 #include "engine/sdk/ScratchDataDir.h"
 #include "parvo/hypercasual/AdService.h"
 #include "parvo/hypercasual/AnalyticsSdkWrapper.h"
+#include "parvo/hypercasual/AttributionWrapper.h"
+#include "parvo/hypercasual/StoreReview.h"
+#include "parvo/hypercasual/Vibrator.h"
 #include "parvo/hypercasual/RecordingAnalyticsSdk.h"
 #include "parvo/hypercasual/SystemService.h"
 
@@ -31,21 +38,38 @@ protected:
 
     ScratchDataDir dataDir;
     Engine::Sdk::LocalAdNetwork::Settings adSettings{.initializationSeconds = 0.0, .loadSeconds = 0.5};
-    Parvo::HyperCasual::AdService::AdUnitIds keys{"inter-unit", "reward-unit", ""};
+    Engine::Sdk::LocalAttributionSdk::Settings attributionSettings{.attributionSeconds = 2.0};
     bool hasVibrator = true;
-    int reviewsRequested = 0;
     int vibrations = 0;
+    std::shared_ptr<Engine::Sdk::LocalReviewService> review;  // made in Boot: stand-ins outlive no engine reset
     std::shared_ptr<RecordingAnalyticsSdk> sink;
     std::shared_ptr<Engine::Sdk::LocalAdNetwork> network;
     SystemService* service = nullptr;
     Parvo::HyperCasual::AdService* ads = nullptr;
+    Parvo::HyperCasual::AttributionWrapper* attribution = nullptr;
+
+    // The device's vibrator: present or not, counting what it is asked to do.
+    class CountingVibrationPlugin final : public Engine::Sdk::VibrationPlugin {
+    public:
+        explicit CountingVibrationPlugin(SystemServiceTest& test) : test(test) {}
+        bool HasVibrator() override { return test.hasVibrator; }
+        void Vibrate(int) override { ++test.vibrations; }
+        void VibrateDefault() override { ++test.vibrations; }
+
+    private:
+        SystemServiceTest& test;
+    };
 
     void SetUp() override {
         EngineTest::SetUp();
         Engine::PlayerPrefs::Open(Engine::Paths::PrefsFile());
+        Engine::Network::SetOverride(Engine::Network::Reachability::ReachableViaLocalAreaNetwork);
     }
     void TearDown() override {
         Shutdown();
+        Engine::Network::SetOverride(std::nullopt);
+        Parvo::HyperCasual::StoreReview::SetService(nullptr);
+        Parvo::HyperCasual::Vibrator::SetInstance(nullptr);
         EngineTest::TearDown();
     }
 
@@ -64,16 +88,19 @@ protected:
         sink = std::make_shared<RecordingAnalyticsSdk>();
         sink->requireUserPropertiesFirst = true;
         network = std::make_shared<Engine::Sdk::LocalAdNetwork>(adSettings);
+        review = std::make_shared<Engine::Sdk::LocalReviewService>(Engine::Sdk::LocalReviewService::Settings{0.1, 0.3});
+        Parvo::HyperCasual::StoreReview::SetService(review);
+        Parvo::HyperCasual::Vibrator::SetInstance(
+            std::make_unique<Parvo::HyperCasual::Vibrator>(std::make_shared<CountingVibrationPlugin>(*this)));
         auto* root = Engine::GameObject::Create("SystemService");
         ads = root->AddComponent<Parvo::HyperCasual::AdService>();
         ads->SetAdNetwork(network);
+        attribution = root->AddComponent<Parvo::HyperCasual::AttributionWrapper>();
+        attribution->SetSdk(std::make_shared<Engine::Sdk::LocalAttributionSdk>(attributionSettings));
         service = root->AddComponent<SystemService>();
         service->adService = ads;
+        service->attributionWrapper = attribution;
         SystemService::Links links;
-        links.adKeys = [this] { return keys; };
-        links.hasVibrator = [this] { return hasVibrator; };
-        links.vibrateWeak = [this] { ++vibrations; };
-        links.requestStoreReview = [this]() -> Engine::Coroutine { return CoReview(); };
         links.createAnalyticsSdk = [this](bool isDummy) -> std::shared_ptr<Parvo::HyperCasual::IAnalyticsSdkWrapper> {
             return Parvo::HyperCasual::AnalyticsSdkWrapper::Create(isDummy, sink);
         };
@@ -89,20 +116,18 @@ protected:
     }
     void Shutdown() {
         network.reset();
+        review.reset();
+        Parvo::HyperCasual::StoreReview::SetService(nullptr);
         Engine::World::Reset();
         service = nullptr;
         ads = nullptr;
+        attribution = nullptr;
     }
     // The application ends and starts again on the same device.
     void Restart() {
         Shutdown();
         Engine::Application::Reset();
         Engine::PlayerPrefs::Open(Engine::Paths::PrefsFile());
-    }
-
-    Engine::Coroutine CoReview() {
-        ++reviewsRequested;
-        co_await Engine::WaitSecondsUnscaled{0.5f};
     }
 
     static void RunFrames(int frames) {

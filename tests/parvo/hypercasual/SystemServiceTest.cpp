@@ -212,7 +212,7 @@ TEST_F(SystemServiceTest, AnAdSdkThatNeverStartsKeepsAnalyticsQueued) {
     service->OnLevelStart(true, false);
     RunSeconds(20.0);
     EXPECT_EQ(service->AnalyticsSdk(), nullptr);
-    EXPECT_EQ(service->GetAnalytics()->QueuedCount(), 2u);
+    EXPECT_EQ(service->GetAnalytics()->QueuedCount(), 3u) << "first open, level start, attribution";
     EXPECT_EQ(sink->checksStarted, 0);
 }
 
@@ -293,7 +293,8 @@ TEST_F(SystemServiceTest, TheStoreReviewTakesTheInterstitialsPlaceOnce) {
     auto routine = service->StartCoroutine(service->CoTryShowInterstitial(30.0f, std::nullopt));
     EXPECT_FALSE(service->AdPlaying()) << "no interstitial this time";
     RunUntil([&] { return !routine.Running(); }, 2.0);
-    EXPECT_EQ(reviewsRequested, 1);
+    EXPECT_EQ(review->Requests(), 1);
+    EXPECT_EQ(review->Launches(), 1);
     EXPECT_FALSE(service->LastInterstitialShown());
     EXPECT_TRUE(service->GetSaveData().reviewRequested);
     EXPECT_EQ(StoredRecord()["reviewRequested"], true);
@@ -305,7 +306,7 @@ TEST_F(SystemServiceTest, TheStoreReviewTakesTheInterstitialsPlaceOnce) {
     EXPECT_TRUE(service->AdPlaying()) << "the next eligible level end shows one";
     RunUntil([&] { return !routine.Running(); }, 5.0);
     EXPECT_TRUE(service->LastInterstitialShown());
-    EXPECT_EQ(reviewsRequested, 1);
+    EXPECT_EQ(review->Requests(), 1);
 }
 
 TEST_F(SystemServiceTest, NoLoadedInterstitialLeavesTheTimerRunning) {
@@ -360,41 +361,51 @@ TEST_F(SystemServiceTest, AnSdkThatRejectsExceptionReportsDoesNotLoop) {
 }
 
 TEST_F(SystemServiceTest, AttributionIsReportedOncePerStart) {
-    SystemService::AttributionInfo info;
-    const SystemService::AttributionInfo* current = nullptr;
-    info.Network = "Organic";
-    info.TrackerName = std::string(120, 't');
+    attributionSettings.attribution.trackerName = std::string(120, 't');
+    attributionSettings.attribution.costAmount.reset();
     BootReady();
-    service->GetLinks().attribution = [&current] { return current; };
-    RunFrames(3);
-    EXPECT_EQ(sink->FindEvent("pv_attribution"), nullptr);
-    current = &info;
-    RunFrames(1);
-    info.Network = "Changed";
+    RunSeconds(1.0);
+    EXPECT_EQ(sink->FindEvent("pv_attribution"), nullptr) << "the SDK answers after 2 s";
+    RunSeconds(1.5);
+    ASSERT_NE(sink->FindEvent("pv_attribution"), nullptr);
+    Engine::Sdk::AttributionSdk::Attribution changed = Engine::Sdk::LocalAttributionSdk::Organic();
+    changed.network = "Changed";
+    attribution->OnAttributionChanged(changed);
     RunFrames(3);
     const auto names = sink->EventNames();
     ASSERT_EQ(std::count(names.begin(), names.end(), "pv_attribution"), 1);
     const auto& p = sink->FindEvent("pv_attribution")->parameters;
     ASSERT_EQ(p.size(), 12u);
     EXPECT_EQ(p[0].name, "attr_ad_id");
-    EXPECT_EQ(Str(p[0]), "") << "absent texts are sent empty";
+    EXPECT_EQ(Str(p[0]), "") << "the SDK record has no ad id";
     EXPECT_EQ(Str(p[1]), "Organic");
     EXPECT_EQ(Str(p[6]).size(), 99u);
     EXPECT_EQ(p[9].name, "attr_cost_amount");
     EXPECT_EQ(Num(p[9]), 0.0);
     EXPECT_EQ(p[11].name, "attr_fb_install_referrer");
+
+    Restart();
+    BootReady();
+    RunSeconds(2.5);
+    EXPECT_NE(sink->FindEvent("pv_attribution"), nullptr) << "again after a restart";
 }
 
 TEST_F(SystemServiceTest, VibrationFollowsTheSwitchAndTheDevice) {
+    Boot();
+    EXPECT_TRUE(service->Vibrator().HasVibrator());
+    service->VibrateStrong();
+    EXPECT_EQ(vibrations, 1);
+    service->SetEnableVibration(false);
+    service->VibrateWeak();
+    EXPECT_EQ(vibrations, 1) << "switched off";
+
+    Restart();
+    ForgetStoreFile();
+    Engine::PlayerPrefs::Open(Engine::Paths::PrefsFile());
     hasVibrator = false;
     Boot();
     EXPECT_EQ(service->GetAbTestValueList().GetTestGroupRawValue(3), "Vibration_null");
     EXPECT_FALSE(service->Vibrator().HasVibrator());
-    service->VibrateWeak();
-    EXPECT_EQ(vibrations, 1) << "the device decides what it can do";
-    service->SetEnableVibration(false);
-    service->VibrateWeak();
-    EXPECT_EQ(vibrations, 1);
 }
 
 TEST(SystemServiceInstallTime, WholeSecondsSinceTheEpoch) {
@@ -440,6 +451,21 @@ TEST_F(SystemServiceTest, TheBuildVersionComesFromItsTextResource) {
         EXPECT_EQ(service->BuildVersion(), c.version);
     }
     Engine::Resources::Reset();
+}
+
+TEST_F(SystemServiceTest, TheNoConnectionWindowHoldsTheLevelEndUntilTheNetworkReturns) {
+    BootReady();
+    ASSERT_NE(service->InitNoConnectionWindow(3), nullptr);
+    Engine::Network::SetOverride(Engine::Network::Reachability::NotReachable);
+    RunSeconds(5.0);
+    EXPECT_FALSE(service->CanvasEnabled());
+    const auto routine = service->StartCoroutine(service->CoTryShowInterstitial(600.0f, std::nullopt));
+    RunSeconds(1.0);
+    EXPECT_TRUE(routine.Running());
+    EXPECT_TRUE(service->CanvasEnabled()) << "the window is on the framework canvas";
+    Engine::Network::SetOverride(Engine::Network::Reachability::ReachableViaLocalAreaNetwork);
+    RunUntil([&] { return !routine.Running(); }, 3.0);
+    EXPECT_FALSE(service->LastInterstitialShown()) << "600 s have not passed";
 }
 
 TEST_F(SystemServiceTest, TheLevelButtonsWorkOnlyWhileShown) {
