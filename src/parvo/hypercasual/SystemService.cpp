@@ -361,6 +361,17 @@ void SystemService::VibrateStrong() {
     if (saveData.vibrationEnabled) Vibrator::Instance().VibrateStrong();
 }
 
+void SystemService::ShowMediationDebugger() {
+    if (adService) adService->ShowMediationDebugger();
+}
+
+void SystemService::ShowCreativeDebugger() {
+    if (adService) adService->ShowCreativeDebugger();
+}
+
+// Asks for a review whatever the play time; the one-time bookkeeping is left alone.
+void SystemService::RequestInAppReviewForDebug() { StoreReview::RequestReview(*this); }
+
 void SystemService::ClickPrevLevelButton() {
     if (levelButtonsVisible && OnPrevLevelButton) OnPrevLevelButton();
 }

@@ -185,6 +185,11 @@ public:
     // Asks the engine to drop resources nothing holds (the low-memory notice, or a debug trigger).
     void OnLowMemory();
 
+    // Debug menu operations.
+    void ShowMediationDebugger();
+    void ShowCreativeDebugger();
+    void RequestInAppReviewForDebug();
+
     // The two level-move buttons: hidden at start, shown from the debug menu.
     std::function<void()> OnPrevLevelButton, OnNextLevelButton;
     void SetEnableLevelMoveDebug(bool enabled) { levelButtonsVisible = enabled; }

@@ -307,6 +307,13 @@ TEST_F(SystemServiceTest, TheStoreReviewTakesTheInterstitialsPlaceOnce) {
     RunUntil([&] { return !routine.Running(); }, 5.0);
     EXPECT_TRUE(service->LastInterstitialShown());
     EXPECT_EQ(review->Requests(), 1);
+
+    // The debug menu may ask again at any time; that queues no second "pv_store_review".
+    service->RequestInAppReviewForDebug();
+    RunSeconds(1.0);
+    EXPECT_EQ(review->Launches(), 2);
+    const auto names = sink->EventNames();
+    EXPECT_EQ(std::count(names.begin(), names.end(), "pv_store_review"), 1);
 }
 
 TEST_F(SystemServiceTest, NoLoadedInterstitialLeavesTheTimerRunning) {
