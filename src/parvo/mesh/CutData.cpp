@@ -19,7 +19,9 @@ std::string CutData::EdgePair::ToString() const { return fmt::format("EdgePair {
 CutData::CutData(const Model& source, const Plane& plane)
     : source(source),
       plane(plane),
-      sourceDistances(source.VertexPositionMap().Size(), std::numeric_limits<float>::quiet_NaN()) {}
+      sourceDistances(source.VertexPositionMap().Size(), std::numeric_limits<float>::quiet_NaN()) {
+    edgeCopies.assign(source.HalfEdgeCount(), 0);
+}
 
 float* CutData::FindSourceDistance(const Vector3& value) {
     VertexPosition* const* found = source.VertexPositionMap().Find(value);

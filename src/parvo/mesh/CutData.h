@@ -40,8 +40,8 @@ public:
         std::string ToString() const;  // "VertexPair {0}:{1}" (F3)
         struct Hash {
             std::uint32_t operator()(const VertexPair& k) const {
-                return MixHash(reinterpret_cast<std::uintptr_t>(k.v0) * 0x9E3779B97F4A7C15ULL ^
-                               reinterpret_cast<std::uintptr_t>(k.v1));
+                return MixHash(CombineHashes(Mix64(reinterpret_cast<std::uintptr_t>(k.v0)),
+                                             reinterpret_cast<std::uintptr_t>(k.v1)));
             }
         };
     };
@@ -64,7 +64,7 @@ public:
         std::string ToString() const;  // "EdgePair {0}:{1}"
         struct Hash {
             std::uint32_t operator()(const EdgePair& k) const {
-                return PositionPair::Hash{}(k.e0) * 0x85EBCA6Bu ^ PositionPair::Hash{}(k.e1);
+                return MixHash(CombineHashes(PositionPair::Hash{}(k.e0), PositionPair::Hash{}(k.e1)));
             }
         };
     };
@@ -82,10 +82,9 @@ public:
         struct Hash {
             std::uint32_t operator()(const PointinclusionKey& k) const {
                 std::uint64_t h = HashPositionBits(k.point);
-                h = h * 0xD6E8FEB86659FD93ULL ^ HashPositionBits(k.edgeBegin);
-                h = h * 0xD6E8FEB86659FD93ULL ^ HashPositionBits(k.edgeEnd);
-                h = h * 0xD6E8FEB86659FD93ULL ^ HashPositionBits(k.normal);
-                return MixHash(h);
+                h = CombineHashes(h, HashPositionBits(k.edgeBegin));
+                h = CombineHashes(h, HashPositionBits(k.edgeEnd));
+                return MixHash(CombineHashes(h, HashPositionBits(k.normal)));
             }
         };
     };
@@ -96,6 +95,12 @@ public:
     // Signed distance of `e`'s begin position, computed once per position value.
     float GetSignedDistance(const HalfEdge* e, const Plane& plane);
     float GetSignedDistance(const Vector3& value);
+    // The same for a position known to belong to the source model.
+    float GetSourceSignedDistance(const VertexPosition* position) {
+        float& d = sourceDistances[position->Index()];
+        if (d != d) d = plane.GetDistanceToPoint(position->Value());
+        return d;
+    }
     // The vertex at `blend` along v0 -> v1, shared by every face that splits the same edge between
     // the same two vertex objects; its position is shared by every face that splits that edge, and
     // counts as on the plane.
@@ -103,6 +108,20 @@ public:
     float GetCrossValue(const Vector3& normal, const Vector3& p0, const Vector3& p1, const Vector3& p2);
     bool IsInFrontOfEdge(const Vector3& point, const Vector3& edgeBegin, const Vector3& edgeEnd, const Vector3& normal);
     bool GetEdgeIntersection(const PositionPair& edge0, const PositionPair& edge1);
+
+    // Which of the two pieces (0 or 1) a model is, by its serial.
+    int PieceSlot(std::uint32_t pieceSerial) {
+        if (unlinked[0].serial == pieceSerial || unlinked[0].serial == 0) {
+            unlinked[0].serial = pieceSerial;
+            return 0;
+        }
+        unlinked[1].serial = pieceSerial;
+        return 1;
+    }
+    // The copy of each whole source half-edge (by source index) while its pair is awaited, tagged
+    // with its piece's slot in the low bit; and per piece the copies that waited.
+    std::vector<std::uintptr_t> edgeCopies;
+    std::vector<HalfEdge*>& UnlinkedCopies(int slot) { return unlinked[slot].edges; }
 
     std::vector<HalfEdge*> faceEdges;
     std::vector<Vertex*> faceVertices;
@@ -121,6 +140,11 @@ private:
     // asked), every other value (new points) in a map.
     std::vector<float> sourceDistances;
     FlatMap<Vector3, float, PositionHash, PositionEqual> otherDistances;
+    struct Unlinked {
+        std::uint32_t serial = 0;
+        std::vector<HalfEdge*> edges;
+    };
+    Unlinked unlinked[2];
     ObjectPool<Vertex> newVertices;
     ObjectPool<VertexPosition> newPositions;
 };

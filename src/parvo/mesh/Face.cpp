@@ -45,6 +45,7 @@ float TriangleArea(const Engine::Vector3& a, const Engine::Vector3& b, const Eng
 
 HalfEdge* Face::AddEdge(Vertex* beginVertex) {
     HalfEdge* e = edgePool->New(this, beginVertex);
+    e->index = static_cast<std::uint32_t>(edgePool->Count() - 1);
     if (!firstEdge) {
         firstEdge = e;
         HalfEdge::Link(e, e);

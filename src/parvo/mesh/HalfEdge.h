@@ -2,6 +2,7 @@
 // One directed side of a face: it begins at a vertex, runs to the next half-edge's begin, and is
 // paired with the half-edge of the neighbouring face that joins the same two positions.
 
+#include <cstdint>
 #include <string>
 
 #include "engine/core/Math.h"
@@ -24,6 +25,9 @@ public:
     Parvo::Face* Face() const { return face; }
     const Engine::Vector3& BeginPosition() const { return begin->Position(); }
     const Engine::Vector3& EndPosition() const { return next->begin->Position(); }
+
+    // Creation number within the owning model; the cut maps source half-edges to copies by it.
+    std::uint32_t Index() const { return index; }
 
     void SetBegin(Vertex* value) { begin = value; }
     void OverrideFace(Parvo::Face* value) { face = value; }
@@ -55,6 +59,7 @@ private:
     HalfEdge* prev = nullptr;
     HalfEdge* pair = nullptr;
     Parvo::Face* face;
+    std::uint32_t index = 0;
 };
 
 }  // namespace Parvo

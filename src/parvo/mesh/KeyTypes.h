@@ -24,24 +24,33 @@ inline std::uint32_t FloatKeyBits(float f) {
     return bits;
 }
 
-// A strong 64-to-32-bit finaliser (from MurmurHash3): every input bit reaches every output bit.
-inline std::uint32_t MixHash(std::uint64_t h) {
+// MurmurHash3's 64-bit finaliser: a bijection in which every input bit reaches every output bit.
+inline std::uint64_t Mix64(std::uint64_t h) {
     h ^= h >> 33;
     h *= 0xff51afd7ed558ccdULL;
     h ^= h >> 33;
     h *= 0xc4ceb9fe1a85ec53ULL;
     h ^= h >> 33;
-    return static_cast<std::uint32_t>(h);
+    return h;
 }
 
+inline std::uint32_t MixHash(std::uint64_t h) { return static_cast<std::uint32_t>(Mix64(h)); }
+
+// Full 64-bit hash of a position. Each step is mixed before the next is folded in, so mirrored
+// and sign-flipped coordinates (every generated solid is symmetric) do not cancel.
 inline std::uint64_t HashPositionBits(const Vector3& v) {
     const std::uint64_t xy = FloatKeyBits(v.x) | (std::uint64_t{FloatKeyBits(v.y)} << 32);
-    return xy * 0x9E3779B97F4A7C15ULL ^ (std::uint64_t{FloatKeyBits(v.z)} * 0xC2B2AE3D27D4EB4FULL);
+    return Mix64(Mix64(xy) ^ (FloatKeyBits(v.z) + 0x9E3779B97F4A7C15ULL));
+}
+
+// Order-dependent combination of two 64-bit hashes.
+inline std::uint64_t CombineHashes(std::uint64_t a, std::uint64_t b) {
+    return Mix64(a + 0x9E3779B97F4A7C15ULL + (b << 6) + (b >> 2)) ^ b;
 }
 
 // Exact position keys: the three floats compared as numbers.
 struct PositionHash {
-    std::uint32_t operator()(const Vector3& v) const { return MixHash(HashPositionBits(v)); }
+    std::uint32_t operator()(const Vector3& v) const { return static_cast<std::uint32_t>(HashPositionBits(v)); }
 };
 struct PositionEqual {
     bool operator()(const Vector3& a, const Vector3& b) const { return a.x == b.x && a.y == b.y && a.z == b.z; }
@@ -106,7 +115,7 @@ struct PositionPair {
 
     struct Hash {
         std::uint32_t operator()(const PositionPair& k) const {
-            return MixHash(HashPositionBits(k.p0) * 0xD6E8FEB86659FD93ULL ^ HashPositionBits(k.p1));
+            return MixHash(CombineHashes(HashPositionBits(k.p0), HashPositionBits(k.p1)));
         }
     };
 };
@@ -132,10 +141,9 @@ struct EdgeRun {
     struct Hash {
         std::uint32_t operator()(const EdgeRun& k) const {
             std::uint64_t h = HashPositionBits(k.faceNormal);
-            h = h * 0xD6E8FEB86659FD93ULL ^ HashPositionBits(k.p0);
-            h = h * 0xD6E8FEB86659FD93ULL ^ HashPositionBits(k.p1);
-            h = h * 0xD6E8FEB86659FD93ULL ^ HashPositionBits(k.p2);
-            return MixHash(h);
+            h = CombineHashes(h, HashPositionBits(k.p0));
+            h = CombineHashes(h, HashPositionBits(k.p1));
+            return MixHash(CombineHashes(h, HashPositionBits(k.p2)));
         }
     };
 };

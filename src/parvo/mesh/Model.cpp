@@ -50,6 +50,7 @@ void Model::InitializeContainers() {
     vertices.clear();
     openEdges = {};
     openEdgeCount = 0;
+    strayEdges.clear();
     faces.clear();
     vertexPositions = {};
     vertexDic.Clear();
@@ -212,6 +213,7 @@ void Model::ConnectEdges(HalfEdge* e) {
         return;
     }
     // A third face on one edge: report the three rings and leave this half-edge open.
+    strayEdges.push_back(e);
     Engine::Log::Info(h->DumpPolygon());
     Engine::Log::Info(h->Pair()->DumpPolygon());
     Engine::Log::Info(e->DumpPolygon());

@@ -88,6 +88,8 @@ public:
     std::vector<HalfEdge*> OpenEdges() const;
     // The shared positions in map order.
     std::vector<VertexPosition*> VertexPositions() const;
+    // Half-edges created in this model (including any that left their rings).
+    std::size_t HalfEdgeCount() const { return storage->edges.Count(); }
     // Identifies this model's elements (Vertex::OwnerSerial); changes when the model is cleared.
     std::uint32_t Serial() const { return serial; }
 
@@ -166,6 +168,12 @@ private:
         ObjectPool<Face> faces;
     };
 
+    // Pairs a piece's copy of a whole source half-edge with the copy of the source's pair when
+    // that is already in this piece; otherwise leaves it for the pair to find.
+    void LinkCopiedEdge(HalfEdge* copy, const HalfEdge* source, CutData& cutData);
+    // Registers the copies whose pair never came (it went to the other piece) as open edges.
+    void RegisterUnlinkedCopies(CutData& cutData);
+
     void Initialize(std::span<const Vector3> vertices, std::span<const Vector3> normals,
                     std::span<const Vector4> tangents, std::span<const Vector2> uvs, std::span<const Color32> colors,
                     std::span<const PrimitiveList> primitiveLists, float mergeNormalDistanceThreshold);
@@ -182,6 +190,8 @@ private:
     // third face on an edge finds the first two; openEdgeCount counts the entries still open.
     OpenEdgeMap openEdges;
     std::size_t openEdgeCount = 0;
+    // Half-edges ConnectEdges left open and unregistered (a third face on an edge).
+    std::vector<HalfEdge*> strayEdges;
     std::vector<Face*> faces;
     PositionMap vertexPositions;
     bool valid = false;

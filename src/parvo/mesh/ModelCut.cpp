@@ -35,7 +35,7 @@ void Model::Cut(Model& front, Model& back, const Plane& plane, float onPlaneTorr
         piece->faces.reserve(faces.size() / 2 + 16);
         piece->vertices.reserve(vertices.size() / 2 + 64);
         piece->vertexPositions.Reserve(vertexPositions.Size() / 2 + 64);
-        piece->openEdges.Reserve(storage->edges.Count() / 4 + 64);
+        piece->openEdges.Reserve(64);
     }
 
     try {
@@ -44,7 +44,7 @@ void Model::Cut(Model& front, Model& back, const Plane& plane, float onPlaneTorr
             bool hasBack = false;
             const HalfEdge* e = face->FirstEdge();
             for (int i = 0, n = face->EdgeCount(); i < n; ++i, e = e->Next()) {
-                const float d = cutData.GetSignedDistance(e, plane);
+                const float d = cutData.GetSourceSignedDistance(e->Begin()->VertexPosition());
                 hasFront |= d > t;
                 hasBack |= d < -t;
             }
@@ -58,6 +58,8 @@ void Model::Cut(Model& front, Model& back, const Plane& plane, float onPlaneTorr
                 return;
             }
         }
+        front.RegisterUnlinkedCopies(cutData);
+        back.RegisterUnlinkedCopies(cutData);
         front.CloseCutPlane(cutData, plane, t, cutFaceUvCenter, cutFaceUvScale, cutFacePrimitiveListIndex, true);
         back.CloseCutPlane(cutData, plane, t, cutFaceUvCenter, cutFaceUvScale, cutFacePrimitiveListIndex, false);
     } catch (...) {
@@ -68,11 +70,37 @@ void Model::Cut(Model& front, Model& back, const Plane& plane, float onPlaneTorr
     }
 }
 
-void Model::AddCopy(const Face& srcFace, CutData& /*cutData*/) {
+void Model::LinkCopiedEdge(HalfEdge* copy, const HalfEdge* source, CutData& cutData) {
+    // In a closed source the two half-edges on an edge are each other's pair, so the copy of the
+    // pair, when it is in this piece, is exactly what ConnectEdges would find by position.
+    const int slot = cutData.PieceSlot(serial);
+    if (const HalfEdge* sourcePair = source->Pair()) {
+        const std::uintptr_t tagged = cutData.edgeCopies[sourcePair->Index()];
+        HalfEdge* mate = reinterpret_cast<HalfEdge*>(tagged & ~std::uintptr_t{1});
+        if (mate && static_cast<int>(tagged & 1) == slot && !mate->Pair()) {
+            HalfEdge::ConnectFace(copy, mate);
+            return;
+        }
+    }
+    static_assert(alignof(HalfEdge) >= 2, "the low bit of a half-edge address carries the piece");
+    cutData.edgeCopies[source->Index()] = reinterpret_cast<std::uintptr_t>(copy) | static_cast<std::uintptr_t>(slot);
+    cutData.UnlinkedCopies(slot).push_back(copy);
+}
+
+void Model::RegisterUnlinkedCopies(CutData& cutData) {
+    for (HalfEdge* e : cutData.UnlinkedCopies(cutData.PieceSlot(serial))) {
+        if (!e->Pair()) ConnectEdges(e);
+    }
+}
+
+void Model::AddCopy(const Face& srcFace, CutData& cutData) {
     Face* face = CreateEmptyFace(srcFace);
     const HalfEdge* e = srcFace.FirstEdge();
-    for (int i = 0, n = srcFace.EdgeCount(); i < n; ++i, e = e->Next()) face->AddEdge(GetOrCreateVertexCopy(e->Begin()));
-    CloseFace(face);
+    const int n = srcFace.EdgeCount();
+    for (int i = 0; i < n; ++i, e = e->Next()) face->AddEdge(GetOrCreateVertexCopy(e->Begin()));
+    HalfEdge* copy = face->FirstEdge();
+    e = srcFace.FirstEdge();
+    for (int i = 0; i < n; ++i, e = e->Next(), copy = copy->Next()) LinkCopiedEdge(copy, e, cutData);
 }
 
 bool Model::CutFaceConvex(Model& frontModel, Model& backModel, const Face& srcFace, const Plane& plane,
@@ -109,9 +137,12 @@ bool Model::CutFaceConvex(Model& frontModel, Model& backModel, const Face& srcFa
     Vertex* s2 = newS2 ? cutData.CreateLerpVertex(eB->Begin(), eB->End(), dB / (dB - dB1)) : eB->Begin();
 
     // Each piece takes one split point, the run on its side, and the other split point if new.
-    const auto build = [&](Model& piece, Vertex* first, HalfEdge* from, HalfEdge* to, Vertex* last, bool lastIsNew) {
+    // Its sides between two kept corners are whole source edges; the others (parts of the two
+    // crossing edges, and the side along the plane) pair by position.
+    const auto build = [&](Model& piece, Vertex* first, bool firstIsNew, HalfEdge* from, HalfEdge* to, Vertex* last,
+                           bool lastIsNew) {
         Face* face = piece.CreateEmptyFace(srcFace);
-        piece.AddVertexCopyToFace(face, first);
+        HalfEdge* firstSide = piece.AddVertexCopyToFace(face, first);
         int added = 0;
         for (HalfEdge* h = from->Next();; h = h->Next()) {
             if (++added > kMaxSplitCorners) throw ModelError("BAKANA");
@@ -119,21 +150,32 @@ bool Model::CutFaceConvex(Model& frontModel, Model& backModel, const Face& srcFa
             if (h == to) break;
         }
         if (lastIsNew) piece.AddVertexCopyToFace(face, last);
-        piece.CloseFace(face);
+        HalfEdge* side = firstSide;
+        if (firstIsNew) {
+            piece.ConnectEdges(side);
+        } else {
+            piece.LinkCopiedEdge(side, from, cutData);
+        }
+        side = side->Next();
+        for (const HalfEdge* h = from->Next(); h != to; h = h->Next(), side = side->Next()) {
+            piece.LinkCopiedEdge(side, h, cutData);
+        }
+        for (; side != firstSide; side = side->Next()) piece.ConnectEdges(side);
     };
-    build(backModel, s1, eA, eB, s2, newS2);
-    build(frontModel, s2, eB, eA, s1, newS1);
+    build(backModel, s1, newS1, eA, eB, s2, newS2);
+    build(frontModel, s2, newS2, eB, eA, s1, newS1);
     return true;
 }
 
 void Model::CloseCutPlane(CutData& cutData, const Plane& plane, float onPlaneTorrelance, const Vector2& cutFaceUvCenter,
                           float cutFaceUvScale, int cutFacePrimitiveListIndex, bool againstPlane) {
+    // Every half-edge without a pair is registered in the open-edge map or was refused by it.
     CutEdgeSet cutEdges;
-    for (const Face* face : faces) {
-        HalfEdge* e = face->FirstEdge();
-        for (int i = 0, n = face->EdgeCount(); i < n; ++i, e = e->Next()) {
-            if (!e->Pair()) cutEdges.TryEmplace(e, 0);
-        }
+    for (const auto& entry : openEdges) {
+        if (!entry.value->Pair()) cutEdges.TryEmplace(entry.value, 0);
+    }
+    for (HalfEdge* e : strayEdges) {
+        if (!e->Pair()) cutEdges.TryEmplace(e, 0);
     }
     int calls = 0;
     while (!cutEdges.Empty()) {
