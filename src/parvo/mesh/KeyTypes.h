@@ -36,11 +36,11 @@ inline std::uint64_t Mix64(std::uint64_t h) {
 
 inline std::uint32_t MixHash(std::uint64_t h) { return static_cast<std::uint32_t>(Mix64(h)); }
 
-// Full 64-bit hash of a position. Each step is mixed before the next is folded in, so mirrored
-// and sign-flipped coordinates (every generated solid is symmetric) do not cancel.
+// Full 64-bit hash of a position: z is spread over all 64 bits before it meets x and y, so
+// mirrored and sign-flipped coordinates (every generated solid is symmetric) do not cancel.
 inline std::uint64_t HashPositionBits(const Vector3& v) {
     const std::uint64_t xy = FloatKeyBits(v.x) | (std::uint64_t{FloatKeyBits(v.y)} << 32);
-    return Mix64(Mix64(xy) ^ (FloatKeyBits(v.z) + 0x9E3779B97F4A7C15ULL));
+    return Mix64(xy ^ (std::uint64_t{FloatKeyBits(v.z)} * 0x9E3779B97F4A7C15ULL));
 }
 
 // Order-dependent combination of two 64-bit hashes.
@@ -117,6 +117,19 @@ struct PositionPair {
         std::uint32_t operator()(const PositionPair& k) const {
             return MixHash(CombineHashes(HashPositionBits(k.p0), HashPositionBits(k.p1)));
         }
+    };
+};
+
+// The undirected key of an edge between two of one model's shared positions, by their creation
+// numbers. A model keeps one position object per value, so this is the same key as the
+// PositionPair of their values, for a fraction of the hashing.
+struct PositionIdPair {
+    std::uint32_t a = 0;
+    std::uint32_t b = 0;
+    PositionIdPair(std::uint32_t p, std::uint32_t q) : a(p < q ? p : q), b(p < q ? q : p) {}
+    friend bool operator==(const PositionIdPair&, const PositionIdPair&) = default;
+    struct Hash {
+        std::uint32_t operator()(const PositionIdPair& k) const { return MixHash(k.a | (std::uint64_t{k.b} << 32)); }
     };
 };
 

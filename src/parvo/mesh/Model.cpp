@@ -104,7 +104,7 @@ void Model::Initialize(std::span<const Vector3> inVertices, std::span<const Vect
     vertices.reserve(n);
     faces.reserve(faceCount);
     vertexPositions.Reserve(n);
-    openEdges.Reserve(cornerCount / 2);
+    openEdges.Reserve(64);
 
     for (std::size_t i = 0; i < n; ++i) {
         Vertex* v = storage->vertices.New();
@@ -151,8 +151,30 @@ void Model::Initialize(std::span<const Vector3> inVertices, std::span<const Vect
         }
     }
 
+    if (openEdgeCount > 0) ReportEdgesOfThreeFaces();
     if (mergeNormalDistanceThreshold >= 0.0f) MergePolygons(mergeNormalDistanceThreshold);
     valid = Validate(nullptr);
+}
+
+void Model::ReportEdgesOfThreeFaces() {
+    // One paired half-edge per edge key. Only a build that left edges open pays for this.
+    OpenEdgeMap paired;
+    for (const Face* face : faces) {
+        HalfEdge* e = face->FirstEdge();
+        for (int i = 0; i < face->EdgeCount(); ++i, e = e->Next()) {
+            if (e->Pair()) paired.TryEmplace(EdgeKey(e), e);
+        }
+    }
+    for (HalfEdge* e : OpenEdges()) {
+        HalfEdge* const* h = paired.Find(EdgeKey(e));
+        if (!h) continue;
+        Engine::Log::Info((*h)->DumpPolygon());
+        Engine::Log::Info((*h)->Pair()->DumpPolygon());
+        Engine::Log::Info(e->DumpPolygon());
+        openEdges.Erase(EdgeKey(e));
+        --openEdgeCount;
+        strayEdges.push_back(e);
+    }
 }
 
 void Model::AppendVertex(Vertex* vertex) {
@@ -200,7 +222,7 @@ void Model::CloseFace(Face* face) {
 }
 
 void Model::ConnectEdges(HalfEdge* e) {
-    const PositionPair key(e->BeginPosition(), e->EndPosition());
+    const PositionIdPair key = EdgeKey(e);
     auto [slot, created] = openEdges.TryEmplace(key, e);
     if (created) {
         ++openEdgeCount;
@@ -209,6 +231,7 @@ void Model::ConnectEdges(HalfEdge* e) {
     HalfEdge* h = *slot;
     if (!h->Pair()) {
         HalfEdge::ConnectFace(e, h);
+        openEdges.Erase(key);
         --openEdgeCount;
         return;
     }

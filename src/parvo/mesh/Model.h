@@ -57,7 +57,7 @@ public:
     };
 
     using PositionMap = FlatMap<Vector3, VertexPosition*, PositionHash, PositionEqual>;
-    using OpenEdgeMap = FlatMap<PositionPair, HalfEdge*, PositionPair::Hash, std::equal_to<PositionPair>>;
+    using OpenEdgeMap = FlatMap<PositionIdPair, HalfEdge*, PositionIdPair::Hash, std::equal_to<PositionIdPair>>;
 
     explicit Model(std::string name = "");
     // Builds from an engine mesh: one triangle list per sub-mesh. A threshold of 0 or more merges
@@ -84,7 +84,7 @@ public:
     const std::vector<Face*>& Faces() const { return faces; }
     const std::vector<Vertex*>& Vertices() const { return vertices; }
     const PositionMap& VertexPositionMap() const { return vertexPositions; }
-    // Half-edges registered under their edge's key that still wait for a pair.
+    // The half-edges waiting in the open-edge map.
     std::vector<HalfEdge*> OpenEdges() const;
     // The shared positions in map order.
     std::vector<VertexPosition*> VertexPositions() const;
@@ -174,6 +174,13 @@ private:
     // Registers the copies whose pair never came (it went to the other piece) as open edges.
     void RegisterUnlinkedCopies(CutData& cutData);
 
+    static PositionIdPair EdgeKey(const HalfEdge* e) {
+        return {e->Begin()->VertexPosition()->Index(), e->End()->VertexPosition()->Index()};
+    }
+    // A face added on an edge that two faces already share pairs with nothing: its half-edge was
+    // left waiting. Logs the three rings and takes such half-edges out of the open-edge map.
+    void ReportEdgesOfThreeFaces();
+
     void Initialize(std::span<const Vector3> vertices, std::span<const Vector3> normals,
                     std::span<const Vector4> tangents, std::span<const Vector2> uvs, std::span<const Color32> colors,
                     std::span<const PrimitiveList> primitiveLists, float mergeNormalDistanceThreshold);
@@ -186,8 +193,7 @@ private:
     std::uint32_t serial = 0;
     std::unique_ptr<Storage> storage;
     std::vector<Vertex*> vertices;
-    // Every half-edge registered by ConnectEdges, under its edge's key. Paired entries stay, so a
-    // third face on an edge finds the first two; openEdgeCount counts the entries still open.
+    // Half-edges waiting for a pair, under their edge's key.
     OpenEdgeMap openEdges;
     std::size_t openEdgeCount = 0;
     // Half-edges ConnectEdges left open and unregistered (a third face on an edge).
