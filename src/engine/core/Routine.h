@@ -16,6 +16,14 @@
 //
 // A lambda that is a routine keeps its captures in the lambda object: that object must outlive
 // the routine (prefer member functions, or pass values as parameters, which live in the frame).
+//
+// GCC 12 destroys brace-initialised temporaries and lambdas made inside a co_await expression
+// twice. Inside `co_await ...` capture only references, `this`, pointers and numbers; a predicate
+// that must own something (a shared_ptr, a string) goes into a named awaiter first:
+//   Engine::WaitUntil answered{[request] { return request->done; }};
+//   co_await answered;
+// The awaited value itself may be a temporary (`co_await Resources::LoadAsync(path)`,
+// `co_await CoNested()`, `co_await WaitSeconds{t}`).
 
 #include <coroutine>
 #include <exception>

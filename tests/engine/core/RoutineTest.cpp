@@ -80,6 +80,21 @@ TEST_F(RoutineTest, WaitsForPredicatesOperationsAndUnscaledTime) {
     EXPECT_EQ(journal, (std::vector<std::string>{"gate@3", "flag@5", "unscaled@11"}));
 }
 
+TEST_F(RoutineTest, AnOwningPredicateInANamedAwaiterIsReleasedOnce) {
+    auto flag = std::make_shared<bool>(false);
+    const auto routine = [&]() -> Coroutine {
+        WaitUntil raised{[flag] { return *flag; }};
+        co_await raised;
+        journal.push_back("raised@" + Frame());
+    };
+    owner->StartCoroutine(routine());
+    Frames(1);
+    *flag = true;
+    Frames(1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"raised@2"}));
+    EXPECT_EQ(flag.use_count(), 1);
+}
+
 TEST_F(RoutineTest, EndsWithItsOwnerAndCanBeAwaitedAndStopped) {
     bool ended = false;
     auto forever = [&]() -> Coroutine {
