@@ -2,6 +2,7 @@
 // layer against the same scene built directly on Bullet.
 
 #include <btBulletDynamicsCommon.h>
+#include <BulletDynamics/Featherstone/btMultiBodyDynamicsWorld.h>
 #include <LinearMath/btConvexHullComputer.h>
 
 #include <cmath>
@@ -18,6 +19,7 @@
 #include "engine/physics/MassProperties.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/PlaneCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "parvo/mesh/ModelGenerator.h"
@@ -130,6 +132,14 @@ struct OurScene {
     }
     ~OurScene() { World::Reset(); }
 
+    btDispatcher& Dispatcher() { return *PhysicsWorld::Get().Bullet().getDispatcher(); }
+    btCollisionWorld& CollisionWorld() { return PhysicsWorld::Get().Bullet(); }
+    float HipsHeight() const {
+        float sum = 0.0f;
+        for (std::size_t i = 0; i < bodies.size(); i += PartCount) sum += bodies[i]->GetTransform().Position().y;
+        return sum / (bodies.size() / PartCount);
+    }
+
     void Step() {
         for (std::size_t i = 0; i < bodies.size(); ++i) {
             const Part& p = Parts[i % PartCount];
@@ -232,6 +242,14 @@ struct BulletScene {
         }
         controllers.resize(bodies.size());
     }
+    btDispatcher& Dispatcher() { return dispatcher; }
+    btCollisionWorld& CollisionWorld() { return world; }
+    float HipsHeight() const {
+        float sum = 0.0f;
+        for (std::size_t i = 0; i < bodies.size(); i += PartCount) sum += bodies[i]->getWorldTransform().getOrigin().y();
+        return sum / (bodies.size() / PartCount);
+    }
+
     ~BulletScene() {
         for (auto& j : joints) world.removeConstraint(j.get());
         for (auto& b : bodies) world.removeRigidBody(b.get());
@@ -249,12 +267,22 @@ struct BulletScene {
     }
 };
 
+// Contact points in the world and the mean hips height: both sides must simulate the same scene.
+void Count(benchmark::State& state, btDispatcher& dispatcher, btCollisionWorld& world, float hipsHeight) {
+    state.counters["pairs"] = world.getPairCache()->getNumOverlappingPairs();
+    int points = 0;
+    for (int m = 0; m < dispatcher.getNumManifolds(); ++m) points += dispatcher.getManifoldByIndexInternal(m)->getNumContacts();
+    state.counters["manifolds"] = dispatcher.getNumManifolds();
+    state.counters["points"] = points;
+    state.counters["hips_y"] = hipsHeight;
+}
+
 template <class Scene>
 void Ragdolls(benchmark::State& state, int figures) {
     Scene scene(figures);
     for (int i = 0; i < 120; ++i) scene.Step();  // let them settle on the ground
     for (auto _ : state) scene.Step();
-    state.counters["bodies"] = figures * PartCount;
+    Count(state, scene.Dispatcher(), scene.CollisionWorld(), scene.HipsHeight());
 }
 
 const bool registered = [] {

@@ -495,8 +495,13 @@ void PhysicsWorld::SyncStructure() {
     if (membershipDirty) RefreshMembership();
     if (shapesDirty) {
         shapesDirty = false;
+        // In creation order: bodies made together (one figure) then sit together in Bullet's
+        // arrays, which its solver walks much faster than the depth order kept here.
+        std::vector<PhysicsBody*> dirtyBodies;
         for (PhysicsBody* b : bodies)
-            if (b->shapeDirty || b->dirty) RebuildBodyShape(*b);
+            if (b->shapeDirty || b->dirty) dirtyBodies.push_back(b);
+        std::sort(dirtyBodies.begin(), dirtyBodies.end(), [](auto* x, auto* y) { return x->id < y->id; });
+        for (PhysicsBody* b : dirtyBodies) RebuildBodyShape(*b);
         for (Collider* c : colliders)
             if (c->object && c->shapeDirty) {
                 RemoveOwnObject(*c);
@@ -586,6 +591,28 @@ void PhysicsWorld::Sync() {
 
 // ---- stepping ---------------------------------------------------------------------------------
 
+// Transform::SetPositionAndRotation without the general 4 × 4 inverse when the parent's world
+// matrix has orthogonal axes (no shear), which is nearly always: the write-back's hot path.
+void PhysicsWorld::WritePose(Transform& t, const Vector3& position, const Quaternion& rotation) {
+    const Transform* parent = t.Parent();
+    if (!parent) {
+        t.SetLocalPose(position, rotation);
+        return;
+    }
+    const Matrix4x4& m = parent->LocalToWorldMatrix();
+    const Vector3 c0(m[0]), c1(m[1]), c2(m[2]);
+    const float n0 = glm::dot(c0, c0), n1 = glm::dot(c1, c1), n2 = glm::dot(c2, c2);
+    const float skew = std::abs(glm::dot(c0, c1)) + std::abs(glm::dot(c0, c2)) + std::abs(glm::dot(c1, c2));
+    if (skew > 1e-6f * (n0 + n1 + n2) || n0 <= 0.0f || n1 <= 0.0f || n2 <= 0.0f) {
+        t.SetPositionAndRotation(position, rotation);
+        return;
+    }
+    const Vector3 d = position - Vector3(m[3]);
+    t.SetLocalPose({glm::dot(c0, d) / n0, glm::dot(c1, d) / n1, glm::dot(c2, d) / n2},
+                   glm::inverse(parent->Rotation()) * rotation);
+}
+
+
 void PhysicsWorld::SortBodies() {
     bodiesUnsorted = false;
     for (PhysicsBody* b : bodies) {
@@ -638,10 +665,10 @@ void PhysicsWorld::WriteBack() {
         Transform& t = r->GetTransform();
         const Pose com = Pose::FromBt(rb.getWorldTransform());
         if (r->comAtOrigin) {
-            t.SetPositionAndRotation(com.position, com.rotation);
+            WritePose(t, com.position, com.rotation);
         } else {
             const Pose rigid = com * r->comFrame.Inverse();
-            t.SetPositionAndRotation(rigid.position, rigid.rotation);
+            WritePose(t, rigid.position, rigid.rotation);
         }
         r->lastChange = t.ChangeCount();
         for (Collider* c : r->colliders)

@@ -32,6 +32,7 @@ class Collider;
 class Joint;
 class PhysicsBody;
 class Rigidbody;
+class Transform;
 
 // One Bullet multibody and the links it was built from: links[0] is the base, links[i + 1] the
 // multibody's link i.
@@ -132,6 +133,8 @@ private:
     void WriteBackLink(ArticulatedBody& link);
 
 public:
+    // Sets a transform's world pose (as SetPositionAndRotation does).
+    static void WritePose(Transform& t, const Vector3& position, const Quaternion& rotation);
     // Refreshes the links' world velocities from the multibody.
     static void ReadLinkVelocities(Articulation& articulation);
 

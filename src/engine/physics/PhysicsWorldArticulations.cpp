@@ -285,7 +285,7 @@ void PhysicsWorld::WriteBackLink(ArticulatedBody& link) {
     }
     Transform& t = link.GetTransform();
     const Pose rigid = Pose::FromBt(link.linkCollider->getWorldTransform()) * link.comFrame.Inverse();
-    t.SetPositionAndRotation(rigid.position, rigid.rotation);
+    WritePose(t, rigid.position, rigid.rotation);
     link.lastChange = t.ChangeCount();
     for (Collider* c : link.colliders) c->lastChange = c->GetTransform().ChangeCount();
 }

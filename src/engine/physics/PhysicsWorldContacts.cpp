@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <typeinfo>
 
 #include <BulletCollision/CollisionDispatch/btCollisionDispatcher.h>
 #include <BulletCollision/NarrowPhaseCollision/btPersistentManifold.h>
@@ -37,11 +38,23 @@ struct Notice {
     Vector3 relativeVelocity{0.0f};      // b minus a
 };
 
+// Whether components of this dynamic type are listeners: a failing cross-cast is slow, and most
+// components on a touched object (transforms, colliders, bodies) are not listeners.
+bool IsListenerType(const Component& component) {
+    static std::vector<std::pair<const std::type_info*, bool>> known;
+    const std::type_info& type = typeid(component);
+    for (const auto& [t, listener] : known)
+        if (*t == type) return listener;
+    const bool listener = dynamic_cast<const ContactListener*>(&component) != nullptr;
+    known.emplace_back(&type, listener);
+    return listener;
+}
+
 // The listener components of `object`, as handles: a handler may destroy any of them.
 void AppendListeners(GameObject* object, std::vector<Ref<Component>>& out) {
     if (!object) return;
     for (const auto& c : object->Components())
-        if (dynamic_cast<ContactListener*>(c.get())) out.emplace_back(c.get());
+        if (IsListenerType(*c)) out.emplace_back(c.get());
 }
 
 // Calls `call` on a listener, guarding the step against its failures.
@@ -54,6 +67,18 @@ void CallGuarded(Component& listener, Call&& call) {
     } catch (...) {
         Log::Exception("contact handler on " + listener.Owner().Name() + ": unknown exception");
     }
+}
+
+bool HasListeners(const GameObject* object) {
+    if (!object) return false;
+    for (const auto& c : object->Components())
+        if (IsListenerType(*c)) return true;
+    return false;
+}
+
+// Whether anything hears notices about this collider (its object or its body's object).
+bool Heard(const Collider* collider, const PhysicsBody* body) {
+    return collider && (HasListeners(collider->GetGameObject()) || (body && HasListeners(body->GetGameObject())));
 }
 
 bool Live(const Ref<Collider>& c) { return c && c->IsActiveAndEnabled(); }
@@ -124,9 +149,16 @@ void PhysicsWorld::Deliver() {
             it = pairs.erase(it);
             continue;
         }
+        const Phase phase = !pair.touched ? Phase::Exit : pair.active ? Phase::Stay : Phase::Enter;
+        pair.active = pair.touched;
+        // Pairs nobody listens to are only tracked.
+        if (!Heard(pair.a.Get(), pair.aBody.Get()) && !Heard(pair.b.Get(), pair.bBody.Get())) {
+            it = pair.touched ? std::next(it) : pairs.erase(it);
+            continue;
+        }
         Notice n;
         n.key = it->first;
-        n.phase = !pair.touched ? Phase::Exit : pair.active ? Phase::Stay : Phase::Enter;
+        n.phase = phase;
         n.trigger = pair.trigger;
         n.a = pair.a;
         n.b = pair.b;
@@ -138,12 +170,7 @@ void PhysicsWorld::Deliver() {
             n.relativeVelocity = StepPointVelocity(pair.b.Get(), at) - StepPointVelocity(pair.a.Get(), at);
         }
         notices.push_back(std::move(n));
-        if (pair.touched) {
-            pair.active = true;
-            ++it;
-        } else {
-            it = pairs.erase(it);
-        }
+        it = pair.touched ? std::next(it) : pairs.erase(it);
     }
     std::sort(notices.begin(), notices.end(), [](const Notice& x, const Notice& y) { return x.key < y.key; });
 
