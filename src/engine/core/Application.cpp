@@ -84,7 +84,10 @@ void Application::Quit() { State().quit = true; }
 bool Application::QuitRequested() { return State().quit; }
 
 void Application::Reset() {
+    // Ids keep counting, so that a service removed after a reset never hits a newer one.
+    const int nextServiceId = State().nextServiceId;
     State() = AppState{};
+    State().nextServiceId = nextServiceId;
     Time::Reset();
 }
 

@@ -22,7 +22,7 @@ struct ComponentType {
     std::type_index type;
     std::function<std::unique_ptr<Component>()> create;
     std::function<void(Component&, const nlohmann::json&, const std::string& pointer, FieldReadContext&)> read;
-    std::function<nlohmann::json(const Component&, FieldWriteContext&)> write;
+    std::function<JsonOut(const Component&, FieldWriteContext&)> write;
     std::function<void(const Component&, Component&, FieldCopyContext&)> copy;
 };
 
@@ -45,7 +45,7 @@ public:
                 JsonReadArchive archive(j, p, ctx);
                 archive.Finish({"type", "enabled"});
             };
-            type.write = [](const Component&, FieldWriteContext&) { return nlohmann::json::object(); };
+            type.write = [](const Component&, FieldWriteContext&) { return JsonOut::object(); };
             type.copy = [](const Component&, Component&, FieldCopyContext&) {};
         }
         Add(std::move(type));

@@ -71,6 +71,9 @@ private:
     std::vector<std::function<void(GameObject&)>> references;
 };
 
+// Written records keep their fields in declaration order.
+using JsonOut = nlohmann::ordered_json;
+
 struct FieldWriteContext {
     const GameObject* root = nullptr;  // reference paths are written relative to it
 };
@@ -116,14 +119,14 @@ private:
 
 class JsonWriteArchive {
 public:
-    JsonWriteArchive(nlohmann::json& object, FieldWriteContext& context) : object(object), context(context) {}
+    JsonWriteArchive(JsonOut& object, FieldWriteContext& context) : object(object), context(context) {}
     template <class T>
     void operator()(const char* name, T& field) {
         object[name] = FieldTraits<T>::Write(field, context);
     }
 
 private:
-    nlohmann::json& object;
+    JsonOut& object;
     FieldWriteContext& context;
 };
 
@@ -163,8 +166,8 @@ void ReadFieldsFrom(const nlohmann::json& object, T& record, const std::string& 
 }
 
 template <class T>
-nlohmann::json WriteFields(const T& record, FieldWriteContext context = {}) {
-    nlohmann::json object = nlohmann::json::object();
+JsonOut WriteFields(const T& record, FieldWriteContext context = {}) {
+    JsonOut object = JsonOut::object();
     JsonWriteArchive archive(object, context);
     const_cast<T&>(record).Fields(archive);
     return object;
@@ -204,7 +207,7 @@ struct FieldTraits<bool> : PlainCopy<bool> {
         if (j.is_boolean()) out = j.get<bool>();
         else c.Expected(p, "a boolean", j);
     }
-    static nlohmann::json Write(const bool& v, FieldWriteContext&) { return v; }
+    static JsonOut Write(const bool& v, FieldWriteContext&) { return v; }
 };
 
 template <class T>
@@ -222,7 +225,7 @@ struct FieldTraits<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<
             c.Expected(p, "an integer", j);
         }
     }
-    static nlohmann::json Write(const T& v, FieldWriteContext&) { return v; }
+    static JsonOut Write(const T& v, FieldWriteContext&) { return v; }
 };
 
 template <class T>
@@ -231,7 +234,7 @@ struct FieldTraits<T, std::enable_if_t<std::is_floating_point_v<T>>> : PlainCopy
         if (j.is_number()) out = j.get<T>();
         else c.Expected(p, "a number", j);
     }
-    static nlohmann::json Write(const T& v, FieldWriteContext&) { return v; }
+    static JsonOut Write(const T& v, FieldWriteContext&) { return v; }
 };
 
 template <class T>
@@ -240,7 +243,7 @@ struct FieldTraits<T, std::enable_if_t<std::is_enum_v<T>>> : PlainCopy<T> {
         if (j.is_number_integer()) out = static_cast<T>(j.get<long long>());
         else c.Expected(p, "an integer (enumeration value)", j);
     }
-    static nlohmann::json Write(const T& v, FieldWriteContext&) { return static_cast<long long>(v); }
+    static JsonOut Write(const T& v, FieldWriteContext&) { return static_cast<long long>(v); }
 };
 
 template <>
@@ -249,7 +252,7 @@ struct FieldTraits<std::string> : PlainCopy<std::string> {
         if (j.is_string()) out = j.get<std::string>();
         else c.Expected(p, "a string", j);
     }
-    static nlohmann::json Write(const std::string& v, FieldWriteContext&) { return v; }
+    static JsonOut Write(const std::string& v, FieldWriteContext&) { return v; }
 };
 
 // Vectors, quaternions and colours: an object with named members (absent ones keep their value)
@@ -284,7 +287,7 @@ struct FieldTraits<Vector2> : ComponentsTraits<Vector2, 2> {
         float* slots[2] = {&v.x, &v.y};
         ComponentsTraits::Read(j, v, p, c, names, slots);
     }
-    static nlohmann::json Write(const Vector2& v, FieldWriteContext&) { return {v.x, v.y}; }
+    static JsonOut Write(const Vector2& v, FieldWriteContext&) { return {v.x, v.y}; }
 };
 
 template <>
@@ -294,7 +297,7 @@ struct FieldTraits<Vector3> : ComponentsTraits<Vector3, 3> {
         float* slots[3] = {&v.x, &v.y, &v.z};
         ComponentsTraits::Read(j, v, p, c, names, slots);
     }
-    static nlohmann::json Write(const Vector3& v, FieldWriteContext&) { return {v.x, v.y, v.z}; }
+    static JsonOut Write(const Vector3& v, FieldWriteContext&) { return {v.x, v.y, v.z}; }
 };
 
 template <>
@@ -304,7 +307,7 @@ struct FieldTraits<Vector4> : ComponentsTraits<Vector4, 4> {
         float* slots[4] = {&v.x, &v.y, &v.z, &v.w};
         ComponentsTraits::Read(j, v, p, c, names, slots);
     }
-    static nlohmann::json Write(const Vector4& v, FieldWriteContext&) { return {v.x, v.y, v.z, v.w}; }
+    static JsonOut Write(const Vector4& v, FieldWriteContext&) { return {v.x, v.y, v.z, v.w}; }
 };
 
 template <>
@@ -315,7 +318,7 @@ struct FieldTraits<Quaternion> : ComponentsTraits<Quaternion, 4> {
         ComponentsTraits::Read(j, q, p, c, names, slots);
         q = glm::length(q) > 0.0f ? glm::normalize(q) : Math::Identity();
     }
-    static nlohmann::json Write(const Quaternion& q, FieldWriteContext&) { return {q.x, q.y, q.z, q.w}; }
+    static JsonOut Write(const Quaternion& q, FieldWriteContext&) { return {q.x, q.y, q.z, q.w}; }
 };
 
 template <>
@@ -330,7 +333,7 @@ struct FieldTraits<Color> : ComponentsTraits<Color, 4> {
         }
         ComponentsTraits::Read(j, v, p, c, names, slots);
     }
-    static nlohmann::json Write(const Color& v, FieldWriteContext&) { return {v.r, v.g, v.b, v.a}; }
+    static JsonOut Write(const Color& v, FieldWriteContext&) { return {v.r, v.g, v.b, v.a}; }
 };
 
 template <class T>
@@ -344,8 +347,8 @@ struct FieldTraits<std::vector<T>> {
             FieldTraits<T>::Read(j[i], out.back(), p + "/" + std::to_string(i), c);
         }
     }
-    static nlohmann::json Write(const std::vector<T>& v, FieldWriteContext& w) {
-        nlohmann::json array = nlohmann::json::array();
+    static JsonOut Write(const std::vector<T>& v, FieldWriteContext& w) {
+        JsonOut array = JsonOut::array();
         for (const T& item : v) array.push_back(FieldTraits<T>::Write(item, w));
         return array;
     }
@@ -362,7 +365,7 @@ struct FieldTraits<T, std::enable_if_t<HasFields<T>>> {
         if (!j.is_object()) return c.Expected(p, "an object", j);
         ReadFieldsFrom(j, out, p, c);
     }
-    static nlohmann::json Write(const T& v, FieldWriteContext& w) { return WriteFields(v, w); }
+    static JsonOut Write(const T& v, FieldWriteContext& w) { return WriteFields(v, w); }
     static void Copy(const T& source, T& destination, FieldCopyContext& c) { CopyFields(source, destination, c); }
 };
 
@@ -378,8 +381,8 @@ struct FieldTraits<std::shared_ptr<T>, std::enable_if_t<std::is_base_of_v<Resour
             c.Error(p, "no resource \"" + j.get<std::string>() + "\"");
         }
     }
-    static nlohmann::json Write(const std::shared_ptr<T>& v, FieldWriteContext&) {
-        return v ? nlohmann::json(v->Path()) : nlohmann::json(nullptr);
+    static JsonOut Write(const std::shared_ptr<T>& v, FieldWriteContext&) {
+        return v ? JsonOut(v->Path()) : JsonOut(nullptr);
     }
     static void Copy(const std::shared_ptr<T>& source, std::shared_ptr<T>& destination, FieldCopyContext&) {
         destination = source;
@@ -407,7 +410,7 @@ struct FieldTraits<Ref<T>> {
             out = Ref<T>::FromPointer(found);
         });
     }
-    static nlohmann::json Write(const Ref<T>& v, FieldWriteContext& w) {
+    static JsonOut Write(const Ref<T>& v, FieldWriteContext& w) {
         const GameObject* object = OwnerOf(v);
         if (!object || !w.root || !object->IsChildOf(*w.root)) return nullptr;
         return object->PathFrom(*w.root);

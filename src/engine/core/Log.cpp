@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <deque>
+#include <atomic>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -25,7 +26,7 @@ struct LogState {
     bool stderrEnabled = true;
     int stderrRank = 4;
     std::deque<Queued> queue;
-    std::thread::id mainThread = std::this_thread::get_id();
+    std::atomic<std::thread::id> mainThread{std::this_thread::get_id()};  // read by every thread
 
     std::vector<std::pair<int, Log::Listener>> listeners;
     int nextListenerId = 1;
@@ -122,9 +123,7 @@ void Log::DispatchQueued() {
 }
 
 void Log::BindMainThread() {
-    LogState& s = State();
-    std::lock_guard lock(s.mutex);
-    s.mainThread = std::this_thread::get_id();
+    State().mainThread = std::this_thread::get_id();
 }
 
 void Log::SetFile(const std::string& path) {

@@ -275,28 +275,27 @@ GameObject* Instantiate(const GameObject& source, GameObject* parent, bool keepW
     return TemplateBuilder::BringToLife(std::move(copy), parent, &World::GameScene());
 }
 
-nlohmann::json WriteObjectTree(const GameObject& root) {
+nlohmann::ordered_json WriteObjectTree(const GameObject& root) {
     FieldWriteContext context{&root};
-    const auto writeNode = [&](const auto& self, const GameObject& object) -> nlohmann::json {
-        nlohmann::json node;
+    const auto writeNode = [&](const auto& self, const GameObject& object) -> JsonOut {
+        JsonOut node;
         node["name"] = object.Name();
         node["active"] = object.ActiveSelf();
         const Transform& t = object.GetTransform();
         node["transform"] = {{"position", {t.LocalPosition().x, t.LocalPosition().y, t.LocalPosition().z}},
                              {"rotation", {t.LocalRotation().x, t.LocalRotation().y, t.LocalRotation().z, t.LocalRotation().w}},
                              {"scale", {t.LocalScale().x, t.LocalScale().y, t.LocalScale().z}}};
-        nlohmann::json components = nlohmann::json::array();
+        JsonOut components = JsonOut::array();
         for (const auto& component : object.Components()) {
             if (component.get() == &t || !component->Alive()) continue;
             const ComponentType* type = ComponentRegistry::Find(std::type_index(typeid(*component)));
             if (!type) continue;
-            nlohmann::json entry = type->write(*component, context);
-            entry["type"] = type->name;
-            entry["enabled"] = component->Enabled();
+            JsonOut entry{{"type", type->name}, {"enabled", component->Enabled()}};
+            entry.update(type->write(*component, context));
             components.push_back(std::move(entry));
         }
         if (!components.empty()) node["components"] = std::move(components);
-        nlohmann::json children = nlohmann::json::array();
+        JsonOut children = JsonOut::array();
         for (std::size_t i = 0; i < object.ChildCount(); ++i) children.push_back(self(self, *object.GetChild(i)));
         if (!children.empty()) node["children"] = std::move(children);
         return node;

@@ -57,6 +57,6 @@ private:
 GameObject* Instantiate(const GameObject& source, GameObject* parent, bool keepWorldPose = true);
 
 // The subtree as a template node (designer values only), for inspection and debugging.
-nlohmann::json WriteObjectTree(const GameObject& root);
+nlohmann::ordered_json WriteObjectTree(const GameObject& root);
 
 }  // namespace Engine

@@ -79,7 +79,8 @@ TEST(FieldArchive, AbsentKeysKeepDefaultsAndUnknownKeysAreIgnored) {
     EXPECT_EQ(record.items[1].count, 3);
     EXPECT_EQ(record.inner.offset, Vector3(4, 0.5f, -1));
 
-    // Written back and read again, the record is the same.
+    // Written back in declaration order and read again, the record is the same.
+    EXPECT_EQ(WriteFields(record).dump().rfind(R"({"speed":2.5,"on":false,"label":"none")", 0), 0u);
     Record again;
     ReadFields(Parse(WriteFields(record).dump()), again);
     EXPECT_EQ(again.items[0].count, 7);

@@ -125,7 +125,7 @@ TEST_F(TemplateTest, InstantiateCopiesDesignerValuesRemapsInsideAndKeepsOutside)
     EXPECT_EQ(q->outside.Get(), level);                               // outside the subtree: kept
     EXPECT_NEAR(glm::length(piece->GetTransform().Position() - Vector3(5, 6, 7)), 0.0f, 1e-5f);
 
-    const nlohmann::json written = WriteObjectTree(*piece);
+    const auto written = WriteObjectTree(*piece);
     EXPECT_EQ(written["components"][0]["type"], "TestPart");
     EXPECT_EQ(written["components"][0]["cannon"], "Hand/Cannon");
     EXPECT_EQ(written["components"][0]["initialHp"], 40);
