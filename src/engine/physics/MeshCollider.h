@@ -18,6 +18,7 @@ public:
     template <class Archive> void Fields(Archive& ar) {
         ColliderFields(ar);
         ar("hullMargin", hullMargin);
+        ar("points", points);  // so that a copy collides like its source until it gets its own mesh
     }
 
     Type Kind() const override { return Type::Mesh; }

@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include <BulletCollision/CollisionShapes/btSphereShape.h>
+#include "engine/core/ComponentRegistry.h"
+
+STARCUT_REGISTER_COMPONENT(Engine::SphereCollider, "SphereCollider")
 
 namespace Engine {
 

@@ -1,3 +1,4 @@
+#include "engine/core/Template.h"
 #include "engine/physics/ArticulatedBody.h"
 #include "PhysicsFixture.h"
 
@@ -146,4 +147,22 @@ TEST_F(ArticulationTest, RemovedAndMovedLinksRebuildTheArticulation) {
     Destroy(armObject);
     Run(2);
     EXPECT_NEAR(rootObject->GetTransform().Position().y, 3.25f, 1e-6f);
+}
+
+TEST_F(ArticulationTest, ACopiedSubtreeIsTheRootOfAFreeArticulation) {
+    Run(10);
+    // The copy of the arm, outside the root's subtree.
+    GameObject* copy = Instantiate(*armObject, nullptr);
+    auto* copied = copy->GetComponent<ArticulatedBody>();
+    ASSERT_NE(copied, nullptr);
+    EXPECT_TRUE(copied->IsRoot());
+    EXPECT_FALSE(arm->IsRoot());
+    EXPECT_EQ(copied->Mass(), arm->Mass());
+    EXPECT_EQ(copied->Velocity(), Vector3(0.0f));  // run-time state starts fresh
+    copy->GetTransform().SetPosition(copy->GetTransform().Position() + Vector3(1, 0, 0));  // clear of the source
+    const float startY = copy->GetTransform().Position().y;
+    Run(60);
+    // It falls free (0.5 s: about 1.2 m) while the original keeps hanging from the root.
+    EXPECT_NEAR(copy->GetTransform().Position().y, startY - 0.5f * 9.81f * 0.25f, 0.05f);
+    EXPECT_LT(Gap(), 1e-3f);
 }

@@ -1,5 +1,7 @@
 #include <cmath>
 
+#include "engine/core/Json.h"
+#include "engine/core/Template.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "PhysicsFixture.h"
@@ -265,4 +267,31 @@ TEST_F(PhysicsTest, DestroyedAndInactiveBodiesLeaveTheWorldAtOnce) {
     Physics::Simulate(Step);  // nothing left to touch the freed memory
     World::FreeDestroyed();
     Physics::Simulate(Step);
+}
+
+TEST_F(PhysicsTest, BodiesAndCollidersComeFromTemplates) {
+    const auto parsed = Json::Parse(R"({
+        "name": "Limb",
+        "components": [
+            {"type": "Rigidbody", "mass": 3, "isKinematic": true, "maxAngularVelocity": 20},
+            {"type": "BoxCollider", "size": [0.5, 1, 0.5], "friction": 0.5}
+        ],
+        "children": [{"name": "Tip", "transform": {"position": [0, 1, 0]},
+                      "components": [{"type": "SphereCollider", "radius": 0.25, "isTrigger": true}]}]
+    })", "Limb.json");
+    ASSERT_TRUE(parsed.document);
+    const auto limbTemplate = Template::Read(*parsed.document);
+    ASSERT_FALSE(limbTemplate->HasErrors());
+    GameObject* limb = limbTemplate->Instantiate({0, 5, 0}, Math::Identity());
+    auto* body = limb->GetComponent<Rigidbody>();
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(body->Mass(), 3.0f);
+    EXPECT_TRUE(body->IsKinematic());
+    EXPECT_EQ(body->MaxAngularVelocity(), 20.0f);
+    auto* tip = limb->Find("Tip")->GetComponent<SphereCollider>();
+    EXPECT_TRUE(tip->IsTrigger());
+    EXPECT_EQ(tip->AttachedRigidbody(), body);
+    EXPECT_NEAR(limb->GetComponent<Collider>()->Bounds().extents.y, 0.5f, 1e-4f);
+    Run(10);  // kinematic: it stays
+    EXPECT_EQ(limb->GetTransform().Position(), Vector3(0, 5, 0));
 }
