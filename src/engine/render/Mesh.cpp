@@ -205,15 +205,16 @@ void Mesh::SetIndices(std::span<const int> indices, MeshTopology topology, int s
     if (calculateBounds) UpdateSubMeshBounds(s);
 }
 
-std::vector<Vector3> Mesh::PositionsForBounds() const {
+std::span<const Vector3> Mesh::PositionsForBounds(std::vector<Vector3>& decoded) const {
     if (layout.empty()) return vertices;
-    std::vector<Vector3> result;
-    for (const Vector4& v : ReadAttribute(VertexAttribute::Position)) result.emplace_back(v);
-    return result;
+    decoded.clear();
+    for (const Vector4& v : ReadAttribute(VertexAttribute::Position)) decoded.emplace_back(v);
+    return decoded;
 }
 
 void Mesh::UpdateSubMeshBounds(SubMeshDescriptor& s) const {
-    const std::vector<Vector3> positions = PositionsForBounds();
+    std::vector<Vector3> decoded;
+    const std::span<const Vector3> positions = PositionsForBounds(decoded);
     if (s.indexCount == 0) {
         s.firstVertex = 0;
         s.vertexCount = 0;
@@ -239,7 +240,8 @@ void Mesh::UpdateSubMeshBounds(SubMeshDescriptor& s) const {
 }
 
 void Mesh::RecalculateBounds() {
-    const std::vector<Vector3> positions = PositionsForBounds();
+    std::vector<Vector3> decoded;
+    const std::span<const Vector3> positions = PositionsForBounds(decoded);
     if (positions.empty()) {
         bounds = {};
     } else {

@@ -146,7 +146,8 @@ private:
     void CheckChannelSize(std::size_t size, const char* channel) const;
     void LeaveExplicitLayout();
     void UpdateSubMeshBounds(SubMeshDescriptor& subMesh) const;
-    std::vector<Vector3> PositionsForBounds() const;
+    // The positions as floats: the channel itself, or decoded from the explicit stream into `decoded`.
+    std::span<const Vector3> PositionsForBounds(std::vector<Vector3>& decoded) const;
 
     std::string name;
     std::vector<Vector3> vertices;
