@@ -249,7 +249,8 @@ TEST(Cut, GuardsEndTheCutWithTheirMessage) {
 }
 
 // Random planes through every generated solid: each non-empty piece is closed, valid and capped
-// by convex faces, and the two pieces hold the source's volume.
+// by convex faces, and the two pieces hold the source's volume. With a tolerance, corners near the
+// plane count as on it, so the caps bend by up to the tolerance and the volume may move that much.
 TEST(Cut, RandomPlanesKeepPiecesClosedAndVolumeWhole) {
     std::mt19937 random(1234);
     std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
@@ -260,26 +261,29 @@ TEST(Cut, RandomPlanesKeepPiecesClosedAndVolumeWhole) {
         ASSERT_TRUE(source.IsClosed(true));
         const double volume = Volume(source);
         const float reach = source.CalcMaxDistanceFrom(Vector3(0.0f));
-        for (int k = 0; k < 40; ++k) {
-            const Vector3 n = Engine::Math::Normalize(Vector3(unit(random), unit(random), unit(random)));
-            if (n == Vector3(0.0f)) continue;
-            const Plane plane(n, unit(random) * reach * 0.9f);
-            SCOPED_TRACE(::testing::Message() << "plane " << n.x << " " << n.y << " " << n.z << " " << plane.distance);
-            const Pieces p = CutModel(source, plane);
-            double sum = 0.0;
-            for (const Model* piece : {&p.front, &p.back}) {
-                if (piece->FaceCount() == 0) continue;
-                EXPECT_TRUE(piece->IsClosed(true));
-                std::string report;
-                EXPECT_TRUE(piece->Validate(&report)) << report;
-                for (const Face* cap : FacesOnPlane(*piece, plane)) EXPECT_TRUE(cap->IsConvex());
-                const double v = Volume(*piece);
-                EXPECT_GT(v, -1e-7);
-                sum += v;
+        for (const float tolerance : {0.0f, 1e-3f}) {
+            for (int k = 0; k < 30; ++k) {
+                const Vector3 n = Engine::Math::Normalize(Vector3(unit(random), unit(random), unit(random)));
+                if (n == Vector3(0.0f)) continue;
+                const Plane plane(n, unit(random) * reach * 0.9f);
+                SCOPED_TRACE(::testing::Message() << "tolerance " << tolerance << " plane " << n.x << " " << n.y << " "
+                                                  << n.z << " " << plane.distance);
+                const Pieces p = CutModel(source, plane, tolerance);
+                double sum = 0.0;
+                for (const Model* piece : {&p.front, &p.back}) {
+                    if (piece->FaceCount() == 0) continue;
+                    EXPECT_TRUE(piece->IsClosed(true));
+                    std::string report;
+                    EXPECT_TRUE(piece->Validate(&report)) << report;
+                    for (const Face* cap : FacesOnPlane(*piece, plane)) EXPECT_TRUE(cap->IsConvex());
+                    const double v = Volume(*piece);
+                    EXPECT_GT(v, -1e-7);
+                    sum += v;
+                }
+                EXPECT_NEAR(sum, volume, 1e-5 * std::max(1.0, volume) + tolerance * reach * reach);
+                ++cuts;
             }
-            EXPECT_NEAR(sum, volume, 1e-5 * std::max(1.0, volume));
-            ++cuts;
         }
     }
-    EXPECT_GT(cuts, 500);
+    EXPECT_GT(cuts, 800);
 }
