@@ -124,3 +124,35 @@ TEST_F(PhysicsTest, AFailingHandlerIsLoggedAndTheStepGoesOn) {
     EXPECT_TRUE(log.Contains(LogType::Exception, "boom"));
     EXPECT_EQ(second->Count("enter"), 1);
 }
+
+TEST_F(PhysicsTest, ATriggerRidingABodyFollowsItAndIgnoresIt) {
+    Physics::SetGravity(Vector3(0.0f));
+    auto* wall = Object("Wall", {0, 0, 5})->AddComponent<BoxCollider>();
+    auto* body = Box("Camera", {0, 0, 0}, 1.0f, Vector3(0.2f));
+    auto* sensor = Object("Sensor", {0, 0, 0}, &body->Owner());
+    auto* sphere = sensor->AddComponent<SphereCollider>();
+    sphere->SetRadius(1.0f);
+    sphere->SetTrigger(true);
+    auto* recorder = body->Owner().AddComponent<Recorder>();  // hears its child trigger too
+    body->SetVelocity({0, 0, 4});
+    Run(60);  // 2 m: the sphere reaches z = 3, short of the wall's face at 4.5
+    EXPECT_TRUE(recorder->entries.empty());  // its own body never counts
+    Run(60);  // 4 m: the sphere overlaps the wall, the body (to 4.1) does not touch it
+    ASSERT_GT(recorder->Count("trigger enter"), 0);
+    EXPECT_EQ(recorder->entries.front().other, "Wall");
+    EXPECT_EQ(recorder->Count("enter"), 0);  // the body itself has not reached the wall
+    (void)wall;
+}
+
+TEST_F(PhysicsTest, LayersSwitchedOffDoNotCollide) {
+    auto* floor = Floor();
+    floor->SetLayer(1);
+    auto* falling = Box("Falling", {-2, 1, 0});
+    falling->Owner().GetComponent<Collider>()->SetLayer(2);
+    auto* resting = Box("Resting", {2, 1, 0});
+    Physics::SetLayerCollision(1, 2, false);
+    EXPECT_FALSE(Physics::LayersCollide(2, 1));
+    Run(120);
+    EXPECT_LT(falling->GetTransform().Position().y, -1.0f);
+    EXPECT_NEAR(resting->GetTransform().Position().y, 0.5f, 0.01f);
+}

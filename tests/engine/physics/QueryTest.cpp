@@ -64,3 +64,16 @@ TEST_F(SweepTest, LayersAndMovesAreSeenByTheNextQuery) {
     EXPECT_EQ(hit.collider->Owner().Name(), "Middle");  // the trigger is not seen
     EXPECT_EQ(Physics::OverlapSphere({0, 0, 10}, 0.6f).size(), 1u);
 }
+
+TEST_F(PhysicsTest, SweepsNameEachColliderOfACompoundBody) {
+    // One body made of two boxes 4 m apart along the sweep.
+    auto* root = Object("Body", {0, 0, 5});
+    root->AddComponent<BoxCollider>();
+    Object("Back", {0, 0, 9}, root)->AddComponent<BoxCollider>();
+    root->AddComponent<Rigidbody>()->SetUseGravity(false);
+    const auto hits = Physics::SphereCastAll({0, 0, 0}, 0.25f, {0, 0, 1}, 100.0f);
+    EXPECT_EQ(Names(hits), (std::vector<std::string>{"Body", "Back"}));
+    ASSERT_EQ(hits.size(), 2u);
+    EXPECT_NEAR(hits[1].distance, 9.0f - 0.5f - 0.25f, 1e-3f);
+    EXPECT_EQ(hits[1].collider->AttachedRigidbody(), root->GetComponent<Rigidbody>());
+}
