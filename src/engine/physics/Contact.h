@@ -23,7 +23,7 @@ struct Contact {
     Ref<Collider> other;
     Ref<Rigidbody> otherBody;                  // the other collider's rigid body, if any
     Ref<ArticulatedBody> otherArticulatedBody;  // the other collider's articulation link, if any
-    std::vector<Point> points;  // at least one
+    std::vector<Point> points;  // at least one, except in an exit notice
     // Velocity of the other side minus the receiver's, both taken at the first contact point.
     // A receiver falling onto static ground sees an upward relative velocity.
     Vector3 relativeVelocity{0.0f};

@@ -5,6 +5,7 @@
 #include <BulletDynamics/Dynamics/btRigidBody.h>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
@@ -22,7 +23,11 @@ void PhysicsBody::MarkDirty() {
 }
 
 void PhysicsBody::SetMass(float value) {
-    if (!(value > 0.0f)) value = 1e-7f;
+    if (!(value > 0.0f)) {
+        Log::Warning("SetMass on " + (GetGameObject() ? Owner().Name() : std::string("?")) + ": mass " +
+                     std::to_string(value) + " is not positive; using 1e-7 kg");
+        value = 1e-7f;
+    }
     mass = value;
     MarkDirty();
 }
