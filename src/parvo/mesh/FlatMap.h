@@ -64,22 +64,34 @@ public:
 
     Value& operator[](const Key& key) { return *TryEmplace(key, Value{}).first; }
 
+    // Removes and returns the value under `key` when present (true); otherwise inserts `value`
+    // (false). One probe either way: the pairing of half-edges does exactly this.
+    std::pair<Value, bool> TakeOrInsert(const Key& key, const Value& value) {
+        if ((entries.size() + 1) * 2 > slots.size()) Rehash(slots.empty() ? 16 : slots.size() * 2);
+        const std::uint32_t hash = Hash{}(key);
+        std::size_t i = hash & mask;
+        while (slots[i].index != kEmpty) {
+            if (slots[i].hash == hash && Equal{}(entries[slots[i].index].key, key)) {
+                const std::int32_t index = slots[i].index;
+                Value taken = entries[index].value;
+                RemoveSlot(i);
+                RemoveEntry(index);
+                return {taken, true};
+            }
+            i = (i + 1) & mask;
+        }
+        slots[i] = {hash, static_cast<std::int32_t>(entries.size())};
+        entries.push_back({key, value});
+        return {value, false};
+    }
+
     bool Erase(const Key& key) {
         const std::uint32_t hash = Hash{}(key);
         std::size_t slot = FindSlot(key, hash);
         if (slot == npos) return false;
         const std::int32_t index = slots[slot].index;
         RemoveSlot(slot);
-        const std::int32_t last = static_cast<std::int32_t>(entries.size()) - 1;
-        if (index != last) {
-            // The last entry fills the gap; its slot is found through its own hash.
-            const std::uint32_t lastHash = Hash{}(entries[last].key);
-            std::size_t j = lastHash & mask;
-            while (slots[j].index != last) j = (j + 1) & mask;
-            slots[j].index = index;
-            entries[index] = std::move(entries[last]);
-        }
-        entries.pop_back();
+        RemoveEntry(index);
         return true;
     }
 
@@ -99,6 +111,19 @@ private:
             i = (i + 1) & mask;
         }
         return npos;
+    }
+
+    // The last entry fills the gap left by entry `index`; its slot is found through its own hash.
+    void RemoveEntry(std::int32_t index) {
+        const std::int32_t last = static_cast<std::int32_t>(entries.size()) - 1;
+        if (index != last) {
+            const std::uint32_t lastHash = Hash{}(entries[last].key);
+            std::size_t j = lastHash & mask;
+            while (slots[j].index != last) j = (j + 1) & mask;
+            slots[j].index = index;
+            entries[index] = std::move(entries[last]);
+        }
+        entries.pop_back();
     }
 
     // Backward-shift deletion keeps every probe sequence unbroken without tombstones.

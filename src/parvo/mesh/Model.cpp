@@ -201,7 +201,15 @@ VertexPosition* Model::GetOrCreateVertexPositionCopy(const Vector3& positionValu
 Vertex* Model::GetOrCreateVertexCopy(const Vertex* src) {
     if (Vertex* found = vertexDic.Find(src)) return found;
     Vertex* copy = NewVertex(*src);
-    GetOrCreateVertexPositionCopy(src->Position(), copy);
+    // Corners of the model being cut remember their position's copy by the source position's
+    // number, so only the first corner at a point looks its value up.
+    VertexPosition** known = vertexDic.FindPositionCopy(src);
+    if (known && *known) {
+        copy->SetPosition(*known);
+    } else {
+        VertexPosition* position = GetOrCreateVertexPositionCopy(src->Position(), copy);
+        if (known) *known = position;
+    }
     vertexDic.Insert(src, copy);
     return copy;
 }
@@ -223,18 +231,18 @@ void Model::CloseFace(Face* face) {
 
 void Model::ConnectEdges(HalfEdge* e) {
     const PositionIdPair key = EdgeKey(e);
-    auto [slot, created] = openEdges.TryEmplace(key, e);
-    if (created) {
+    const auto [h, found] = openEdges.TakeOrInsert(key, e);
+    if (!found) {
         ++openEdgeCount;
         return;
     }
-    HalfEdge* h = *slot;
     if (!h->Pair()) {
         HalfEdge::ConnectFace(e, h);
-        openEdges.Erase(key);
         --openEdgeCount;
         return;
     }
+    // h was paired by other means and stays registered.
+    openEdges.TryEmplace(key, h);
     // A third face on one edge: report the three rings and leave this half-edge open.
     strayEdges.push_back(e);
     Engine::Log::Info(h->DumpPolygon());

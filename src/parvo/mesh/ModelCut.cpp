@@ -27,7 +27,7 @@ void Model::Cut(Model& front, Model& back, const Plane& plane, float onPlaneTorr
     const float t = onPlaneTorrelance;
     CutData cutData(*this, plane);
     for (Model* piece : {&front, &back}) {
-        piece->vertexDic.UseFlatArrayFor(serial, vertices.size());
+        piece->vertexDic.UseFlatArrayFor(serial, vertices.size(), vertexPositions.Size());
         piece->storage->faces.Reserve(faces.size() / 2 + 16);
         piece->storage->edges.Reserve(storage->edges.Count() / 2 + 64);
         piece->storage->vertices.Reserve(vertices.size() / 2 + 64);

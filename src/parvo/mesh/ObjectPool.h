@@ -1,7 +1,8 @@
 #pragma once
 // Block storage for a model's elements: objects are constructed in place in large blocks and never
 // move, so the half-edge structure can link them by pointer, and a model of n elements costs a
-// handful of allocations instead of n. Elements are released together with the pool.
+// handful of allocations instead of n. Elements are released together with the pool, and the
+// blocks go back to the thread's block cache for the next model.
 
 #include <cstddef>
 #include <memory>
@@ -9,6 +10,8 @@
 #include <type_traits>
 #include <utility>
 #include <vector>
+
+#include "parvo/mesh/BlockCache.h"
 
 namespace Parvo {
 
@@ -20,11 +23,12 @@ public:
     ObjectPool() = default;
     ObjectPool(const ObjectPool&) = delete;
     ObjectPool& operator=(const ObjectPool&) = delete;
+    ~ObjectPool() { Clear(); }
 
     template <class... Args>
     T* New(Args&&... args) {
         if (used == capacity) Grow(capacity == 0 ? 64 : capacity * 2);
-        void* slot = &blocks.back()[used++];
+        void* slot = blocks.back().data + sizeof(T) * used++;
         ++count;
         return ::new (slot) T(std::forward<Args>(args)...);
     }
@@ -35,6 +39,7 @@ public:
     }
 
     void Clear() {
+        for (const BlockCache::Block& b : blocks) BlockCache::Give(b);
         blocks.clear();
         used = capacity = count = 0;
     }
@@ -42,18 +47,17 @@ public:
     std::size_t Count() const { return count; }
 
 private:
-    struct Storage {
-        alignas(T) std::byte bytes[sizeof(T)];
-    };
+    static_assert(alignof(T) <= alignof(std::max_align_t), "blocks are aligned for ordinary types only");
 
     void Grow(std::size_t elements) {
         elements = elements < 16 ? 16 : elements;
-        blocks.push_back(std::make_unique_for_overwrite<Storage[]>(elements));
+        const BlockCache::Block block = BlockCache::Take(elements * sizeof(T));
+        blocks.push_back(block);
         used = 0;
-        capacity = elements;
+        capacity = block.bytes / sizeof(T);
     }
 
-    std::vector<std::unique_ptr<Storage[]>> blocks;
+    std::vector<BlockCache::Block> blocks;
     std::size_t used = 0;
     std::size_t capacity = 0;
     std::size_t count = 0;

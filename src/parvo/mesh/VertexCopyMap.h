@@ -17,15 +17,25 @@ public:
     void Clear() {
         denseSerial = 0;
         dense.clear();
+        densePositions.clear();
         others.Clear();
         count = 0;
     }
 
-    // Copies of the `vertexCount` vertices of the model with this serial go to the flat array.
-    void UseFlatArrayFor(std::uint32_t modelSerial, std::size_t vertexCount) {
+    // Copies of the `vertexCount` vertices (and `positionCount` positions) of the model with this
+    // serial go to flat arrays.
+    void UseFlatArrayFor(std::uint32_t modelSerial, std::size_t vertexCount, std::size_t positionCount) {
         if (count != 0) return;  // keep whatever already holds entries
         denseSerial = modelSerial;
         dense.assign(vertexCount, nullptr);
+        densePositions.assign(positionCount, nullptr);
+    }
+
+    // The slot for the copy of `src`'s position when `src` belongs to the flat-array model.
+    VertexPosition** FindPositionCopy(const Vertex* src) {
+        if (src->OwnerSerial() != denseSerial || denseSerial == 0) return nullptr;
+        const std::uint32_t index = src->VertexPosition()->Index();
+        return index < densePositions.size() ? &densePositions[index] : nullptr;
     }
 
     Vertex* Find(const Vertex* src) const {
@@ -50,6 +60,7 @@ public:
 private:
     std::uint32_t denseSerial = 0;
     std::vector<Vertex*> dense;
+    std::vector<VertexPosition*> densePositions;
     FlatMap<const Vertex*, Vertex*, PointerHash, PointerEqual> others;
     std::size_t count = 0;
 };
