@@ -12,6 +12,9 @@ constexpr int kSmallestClass = 12;  // 4 KiB
 constexpr int kClasses = 20;        // up to 2 GiB
 constexpr std::size_t kMaxCachedBytes = std::size_t{16} << 20;
 
+// Set once the thread's cache is gone: models destroyed later (statics at exit) free directly.
+thread_local bool cacheGone = false;
+
 struct Cache {
     std::vector<BlockCache::Block> free[kClasses];
     std::size_t cachedBytes = 0;
@@ -20,12 +23,14 @@ struct Cache {
         for (auto& list : free) {
             for (const BlockCache::Block& b : list) ::operator delete(b.data);
         }
+        cacheGone = true;
     }
 };
 
-Cache& ThreadCache() {
+Cache* ThreadCache() {
+    if (cacheGone) return nullptr;
     thread_local Cache cache;
-    return cache;
+    return &cache;
 }
 
 int ClassOf(std::size_t bytes) {
@@ -39,11 +44,11 @@ int ClassOf(std::size_t bytes) {
 BlockCache::Block BlockCache::Take(std::size_t minBytes) {
     const int c = ClassOf(minBytes);
     if (c >= kClasses) return {static_cast<std::byte*>(::operator new(minBytes)), minBytes};
-    Cache& cache = ThreadCache();
-    if (!cache.free[c].empty()) {
-        const Block b = cache.free[c].back();
-        cache.free[c].pop_back();
-        cache.cachedBytes -= b.bytes;
+    Cache* cache = ThreadCache();
+    if (cache && !cache->free[c].empty()) {
+        const Block b = cache->free[c].back();
+        cache->free[c].pop_back();
+        cache->cachedBytes -= b.bytes;
         return b;
     }
     const std::size_t bytes = std::size_t{1} << (c + kSmallestClass);
@@ -53,14 +58,14 @@ BlockCache::Block BlockCache::Take(std::size_t minBytes) {
 void BlockCache::Give(Block block) {
     if (!block.data) return;
     const int c = ClassOf(block.bytes);
-    Cache& cache = ThreadCache();
+    Cache* cache = ThreadCache();
     const bool exact = c < kClasses && block.bytes == (std::size_t{1} << (c + kSmallestClass));
-    if (!exact || cache.cachedBytes + block.bytes > kMaxCachedBytes) {
+    if (!cache || !exact || cache->cachedBytes + block.bytes > kMaxCachedBytes) {
         ::operator delete(block.data);
         return;
     }
-    cache.free[c].push_back(block);
-    cache.cachedBytes += block.bytes;
+    cache->free[c].push_back(block);
+    cache->cachedBytes += block.bytes;
 }
 
 }  // namespace Parvo

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "ModelCorpus.h"
 
 using Engine::Vector2;
@@ -187,4 +189,20 @@ TEST(Model, FaceGeometryChecks) {
     EXPECT_TRUE(m.CheckFace(square, 0.1f, true));
     EXPECT_FALSE(m.CheckFace(square, 1.0f, true));
     EXPECT_TRUE(m.CheckFace(square, 1.0f, false));
+}
+
+TEST(Model, PoolBlocksSurviveWorkerThreadsAndStaticsAtExit) {
+    // Models made and dropped on a worker thread, one left to die with a static at exit.
+    static Model survivor = MakeCube();
+    std::thread worker([] {
+        for (int i = 0; i < 3; ++i) {
+            const Model a = Parvo::ModelGenerator::GenerateTorus("t", Vector3(0, 1, 0), 0.5f, 0.2f, 40, 20, Vector2(0, 1),
+                                                                 Vector2(0, 1));
+            Model front("f"), back("b");
+            a.Cut(front, back, Parvo::Plane(Vector3(0, 1, 0), 0.0f), 0, 0, Vector2(0), 0);
+            EXPECT_TRUE(front.IsClosed(true));
+        }
+    });
+    worker.join();
+    EXPECT_TRUE(survivor.IsClosed(true));
 }
