@@ -43,21 +43,6 @@ float TriangleArea(const Engine::Vector3& a, const Engine::Vector3& b, const Eng
 
 }  // namespace
 
-HalfEdge* Face::AddEdge(Vertex* beginVertex) {
-    HalfEdge* e = edgePool->New(this, beginVertex);
-    e->index = static_cast<std::uint32_t>(edgePool->Count() - 1);
-    if (!firstEdge) {
-        firstEdge = e;
-        HalfEdge::Link(e, e);
-    } else {
-        HalfEdge* last = firstEdge->prev;
-        HalfEdge::Link(last, e);
-        HalfEdge::Link(e, firstEdge);
-    }
-    ++edgeCount;
-    return e;
-}
-
 HalfEdge* Face::Cut(HalfEdge* removedBegin, HalfEdge* removedEnd, HalfEdge* pairOfNewEdge) {
     // The half-edges strictly between the two leave the ring.
     int removed = 0;

@@ -2,6 +2,7 @@
 // One polygon of a model: a ring of half-edges in winding order, the index list it is exported
 // into, and its normal. Half-edges come from the owning model's pool.
 
+#include <cstdint>
 #include <limits>
 #include <string>
 #include <vector>
@@ -26,7 +27,21 @@ public:
     void SetPrimitiveListIndex(int value) { primitiveListIndex = value; }
 
     // Appends a half-edge beginning at `beginVertex` at the end of the ring (just before the first).
-    HalfEdge* AddEdge(Vertex* beginVertex);
+    // Inline: building and cutting call it once per corner.
+    HalfEdge* AddEdge(Vertex* beginVertex) {
+        HalfEdge* e = edgePool->New(this, beginVertex);
+        e->index = static_cast<std::uint32_t>(edgePool->Count() - 1);
+        if (!firstEdge) {
+            firstEdge = e;
+            HalfEdge::Link(e, e);
+        } else {
+            HalfEdge* last = firstEdge->prev;
+            HalfEdge::Link(last, e);
+            HalfEdge::Link(e, firstEdge);
+        }
+        ++edgeCount;
+        return e;
+    }
     // Drops the ring between removedBegin and removedEnd: removedBegin then runs to removedEnd's
     // begin and is paired with pairOfNewEdge. Returns removedBegin, the new first edge.
     HalfEdge* Cut(HalfEdge* removedBegin, HalfEdge* removedEnd, HalfEdge* pairOfNewEdge);

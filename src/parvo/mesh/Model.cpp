@@ -198,8 +198,7 @@ VertexPosition* Model::GetOrCreateVertexPositionCopy(const Vector3& positionValu
     return *slot;
 }
 
-Vertex* Model::GetOrCreateVertexCopy(const Vertex* src) {
-    if (Vertex* found = vertexDic.Find(src)) return found;
+Vertex* Model::CreateVertexCopy(const Vertex* src) {
     Vertex* copy = NewVertex(*src);
     // Corners of the model being cut remember their position's copy by the source position's
     // number, so only the first corner at a point looks its value up.

@@ -101,7 +101,11 @@ public:
     // Building blocks, also used by the cut.
     void InitializeContainers();
     VertexPosition* GetOrCreateVertexPositionCopy(const Vector3& positionValue, Vertex* vertex);
-    Vertex* GetOrCreateVertexCopy(const Vertex* src);
+    // Inline for the copy already made (most corners of a cut): one flat-array read.
+    Vertex* GetOrCreateVertexCopy(const Vertex* src) {
+        if (Vertex* found = vertexDic.Find(src)) return found;
+        return CreateVertexCopy(src);
+    }
     Face* CreateEmptyFace(int primitiveListIndex);
     Face* CreateEmptyFace(int primitiveListIndex, const Vector3& normal);
     Face* CreateEmptyFace(const Face& srcFace);
@@ -170,7 +174,8 @@ private:
 
     // Pairs a piece's copy of a whole source half-edge with the copy of the source's pair when
     // that is already in this piece; otherwise leaves it for the pair to find.
-    void LinkCopiedEdge(HalfEdge* copy, const HalfEdge* source, CutData& cutData);
+    // `slot` is this piece's CutData::PieceSlot.
+    void LinkCopiedEdge(HalfEdge* copy, const HalfEdge* source, int slot, CutData& cutData);
     // Registers the copies whose pair never came (it went to the other piece) as open edges.
     void RegisterUnlinkedCopies(CutData& cutData);
 
@@ -185,6 +190,7 @@ private:
                     std::span<const Vector4> tangents, std::span<const Vector2> uvs, std::span<const Color32> colors,
                     std::span<const PrimitiveList> primitiveLists, float mergeNormalDistanceThreshold);
     Vertex* NewVertex(const Vertex& src);
+    Vertex* CreateVertexCopy(const Vertex* src);
     void AppendVertex(Vertex* vertex);
     void CheckVertexIndex(int index) const;
     void FillMesh(Engine::Mesh& dst, bool withUv, bool withTangents) const;

@@ -70,10 +70,9 @@ void Model::Cut(Model& front, Model& back, const Plane& plane, float onPlaneTorr
     }
 }
 
-void Model::LinkCopiedEdge(HalfEdge* copy, const HalfEdge* source, CutData& cutData) {
+void Model::LinkCopiedEdge(HalfEdge* copy, const HalfEdge* source, int slot, CutData& cutData) {
     // In a closed source the two half-edges on an edge are each other's pair, so the copy of the
     // pair, when it is in this piece, is exactly what ConnectEdges would find by position.
-    const int slot = cutData.PieceSlot(serial);
     if (const HalfEdge* sourcePair = source->Pair()) {
         const std::uintptr_t tagged = cutData.edgeCopies[sourcePair->Index()];
         HalfEdge* mate = reinterpret_cast<HalfEdge*>(tagged & ~std::uintptr_t{1});
@@ -95,12 +94,12 @@ void Model::RegisterUnlinkedCopies(CutData& cutData) {
 
 void Model::AddCopy(const Face& srcFace, CutData& cutData) {
     Face* face = CreateEmptyFace(srcFace);
+    const int slot = cutData.PieceSlot(serial);
+    // Linking needs only the source's pairs, so each copy links as soon as it is in the ring.
     const HalfEdge* e = srcFace.FirstEdge();
-    const int n = srcFace.EdgeCount();
-    for (int i = 0; i < n; ++i, e = e->Next()) face->AddEdge(GetOrCreateVertexCopy(e->Begin()));
-    HalfEdge* copy = face->FirstEdge();
-    e = srcFace.FirstEdge();
-    for (int i = 0; i < n; ++i, e = e->Next(), copy = copy->Next()) LinkCopiedEdge(copy, e, cutData);
+    for (int i = 0, n = srcFace.EdgeCount(); i < n; ++i, e = e->Next()) {
+        LinkCopiedEdge(face->AddEdge(GetOrCreateVertexCopy(e->Begin())), e, slot, cutData);
+    }
 }
 
 bool Model::CutFaceConvex(Model& frontModel, Model& backModel, const Face& srcFace, const Plane& plane,
@@ -142,6 +141,7 @@ bool Model::CutFaceConvex(Model& frontModel, Model& backModel, const Face& srcFa
     const auto build = [&](Model& piece, Vertex* first, bool firstIsNew, HalfEdge* from, HalfEdge* to, Vertex* last,
                            bool lastIsNew) {
         Face* face = piece.CreateEmptyFace(srcFace);
+        const int slot = cutData.PieceSlot(piece.serial);
         HalfEdge* firstSide = piece.AddVertexCopyToFace(face, first);
         int added = 0;
         for (HalfEdge* h = from->Next();; h = h->Next()) {
@@ -154,11 +154,11 @@ bool Model::CutFaceConvex(Model& frontModel, Model& backModel, const Face& srcFa
         if (firstIsNew) {
             piece.ConnectEdges(side);
         } else {
-            piece.LinkCopiedEdge(side, from, cutData);
+            piece.LinkCopiedEdge(side, from, slot, cutData);
         }
         side = side->Next();
         for (const HalfEdge* h = from->Next(); h != to; h = h->Next(), side = side->Next()) {
-            piece.LinkCopiedEdge(side, h, cutData);
+            piece.LinkCopiedEdge(side, h, slot, cutData);
         }
         for (; side != firstSide; side = side->Next()) piece.ConnectEdges(side);
     };
