@@ -309,7 +309,9 @@ TEST_F(PlayerPrefsTest, SurvivesAKillInTheMiddleOfSave) {
     std::uniform_int_distribution<long> delay(0, std::chrono::duration_cast<std::chrono::microseconds>(saveTime).count() * 3 + 200);
     const fs::path temp = dir / "prefs.json.tmp";
     int killedWhileWriting = 0;
-    for (int kill = 0; kill < 150; ++kill) {
+    // At least 150 kills, and more while too few landed inside a save (a busy machine shifts the
+    // timing), up to a bound.
+    for (int kill = 0; kill < 1500 && (kill < 150 || killedWhileWriting <= 10); ++kill) {
         SCOPED_TRACE(kill);
         fs::remove(temp);
         const pid_t child = ::fork();
