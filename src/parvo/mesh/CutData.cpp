@@ -79,12 +79,6 @@ Vertex* CutData::CreateLerpVertex(const Vertex* v0, const Vertex* v1, float blen
     return vertex;
 }
 
-float CutData::GetCrossValue(const Vector3& normal, const Vector3& p0, const Vector3& p1, const Vector3& p2) {
-    auto [value, created] = edgeCrossValues.TryEmplace(EdgeRun(normal, p0, p1, p2), 0.0f);
-    if (created) *value = glm::dot(normal, glm::cross(p1 - p0, p2 - p1));
-    return *value;
-}
-
 bool CutData::IsInFrontOfEdge(const Vector3& point, const Vector3& edgeBegin, const Vector3& edgeEnd,
                               const Vector3& normal) {
     auto [value, created] = pointInclusions.TryEmplace({point, edgeBegin, edgeEnd, normal}, false);

@@ -1,6 +1,6 @@
 #pragma once
-// The caches and scratch lists of one plane cut: every position is classified once, every split
-// edge gets one shared new point, and the cap's ear tests are not repeated between carving rounds.
+// The caches and scratch lists of one plane cut: every position is classified once and every
+// split edge gets one shared new point.
 
 #include <cstdint>
 #include <vector>
@@ -105,7 +105,6 @@ public:
     // the same two vertex objects; its position is shared by every face that splits that edge, and
     // counts as on the plane.
     Vertex* CreateLerpVertex(const Vertex* v0, const Vertex* v1, float blend);
-    float GetCrossValue(const Vector3& normal, const Vector3& p0, const Vector3& p1, const Vector3& p2);
     bool IsInFrontOfEdge(const Vector3& point, const Vector3& edgeBegin, const Vector3& edgeEnd, const Vector3& normal);
     bool GetEdgeIntersection(const PositionPair& edge0, const PositionPair& edge1);
 
@@ -125,7 +124,6 @@ public:
 
     std::vector<HalfEdge*> faceEdges;
     std::vector<Vertex*> faceVertices;
-    FlatMap<EdgeRun, float, EdgeRun::Hash, std::equal_to<EdgeRun>> edgeCrossValues;
     FlatMap<EdgePair, bool, EdgePair::Hash, std::equal_to<EdgePair>> edgeIntersections;
     FlatMap<PointinclusionKey, bool, PointinclusionKey::Hash, std::equal_to<PointinclusionKey>> pointInclusions;
     FlatMap<VertexPair, Vertex*, VertexPair::Hash, std::equal_to<VertexPair>> vertices;

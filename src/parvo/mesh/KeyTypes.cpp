@@ -18,8 +18,4 @@ std::string PositionPair::ToString() const {
     return fmt::format("PositionPair {}:{}", FormatVector(p0, 3), FormatVector(p1, 3));
 }
 
-std::string EdgeRun::ToString() const {
-    return fmt::format("EdgeRun {}-{}-{}", FormatVector(p0, 3), FormatVector(p1, 3), FormatVector(p2, 3));
-}
-
 }  // namespace Parvo

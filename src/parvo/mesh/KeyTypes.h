@@ -133,32 +133,4 @@ struct PositionIdPair {
     };
 };
 
-// A corner p0 -> p1 -> p2 of a face with the given normal, the key of the cut's cross-value cache.
-struct EdgeRun {
-    Vector3 faceNormal{0.0f};
-    Vector3 p0{0.0f};
-    Vector3 p1{0.0f};
-    Vector3 p2{0.0f};
-
-    EdgeRun() = default;
-    EdgeRun(const Vector3& faceNormal, const Vector3& p0, const Vector3& p1, const Vector3& p2)
-        : faceNormal(faceNormal), p0(p0), p1(p1), p2(p2) {}
-
-    friend bool operator==(const EdgeRun& a, const EdgeRun& b) {
-        const PositionEqual eq;
-        return eq(a.faceNormal, b.faceNormal) && eq(a.p0, b.p0) && eq(a.p1, b.p1) && eq(a.p2, b.p2);
-    }
-
-    std::string ToString() const;  // "EdgeRun {0}-{1}-{2}" (F3)
-
-    struct Hash {
-        std::uint32_t operator()(const EdgeRun& k) const {
-            std::uint64_t h = HashPositionBits(k.faceNormal);
-            h = CombineHashes(h, HashPositionBits(k.p0));
-            h = CombineHashes(h, HashPositionBits(k.p1));
-            return MixHash(CombineHashes(h, HashPositionBits(k.p2)));
-        }
-    };
-};
-
 }  // namespace Parvo

@@ -273,11 +273,12 @@ bool Model::TryCarveTriangleFrom(Face* face, HalfEdge* centerEdge, CutData& cutD
     const Vector3 c = C->BeginPosition();
     const Vector3 r = N->BeginPosition();
     const Vector3 m = face->Normal();
-    if (cutData.GetCrossValue(m, p, c, r) < 0.0f) return false;
+    // The turn at c and the three edge tests below are a few multiplications each: computed
+    // directly they cost a fraction of a cache lookup (caching them made carving a long cap ten
+    // times slower).
+    if (glm::dot(m, glm::cross(c - p, r - c)) < 0.0f) return false;
 
-    // Any other corner inside the triangle or on its border blocks the ear. The three edge tests
-    // are a few multiplications each: computed directly they cost a fraction of a cache lookup,
-    // and caching them made carving a long cap ten times slower.
+    // Any other corner inside the triangle or on its border blocks the ear.
     const Vector3 inward0 = glm::cross(m, c - p);
     const Vector3 inward1 = glm::cross(m, r - c);
     const Vector3 inward2 = glm::cross(m, p - r);
