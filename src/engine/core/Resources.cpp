@@ -61,13 +61,20 @@ bool SafePath(const std::string& path) {
     return true;
 }
 
-std::optional<std::string> FindFile(const std::string& path, const LoaderEntry& loader) {
+// The first file for the path and the loader it belongs to: roots in order, then loaders in
+// registration order (only `only`, when given), then each loader's extensions.
+std::optional<std::pair<std::size_t, std::string>> Locate(const std::string& path,
+                                                          std::optional<std::size_t> only = std::nullopt) {
+    ResourceState& s = State();
     if (!SafePath(path)) return std::nullopt;
-    for (const std::string& root : State().roots)
-        for (const std::string& ext : loader.extensions) {
-            std::error_code ec;
-            const fs::path file = fs::path(root) / (path + ext);
-            if (fs::is_regular_file(file, ec)) return file.string();
+    for (const std::string& root : s.roots)
+        for (std::size_t i = 0; i < s.loaders.size(); ++i) {
+            if (only && i != *only) continue;
+            for (const std::string& ext : s.loaders[i].extensions) {
+                std::error_code ec;
+                const fs::path file = fs::path(root) / (path + ext);
+                if (fs::is_regular_file(file, ec)) return std::make_pair(i, file.string());
+            }
         }
     return std::nullopt;
 }
@@ -100,28 +107,14 @@ std::shared_ptr<Resource> Decode(const ResourceFile& file, std::size_t loaderInd
 std::shared_ptr<Resource> LoadWith(const std::string& path, std::size_t loaderIndex) {
     ResourceState& s = State();
     if (auto it = s.cache.find({path, loaderIndex}); it != s.cache.end()) return it->second;
-    const auto file = FindFile(path, s.loaders[loaderIndex]);
-    if (!file) return nullptr;
-    auto bytes = ReadBytes(*file);
+    const auto found = Locate(path, loaderIndex);
+    if (!found) return nullptr;
+    auto bytes = ReadBytes(found->second);
     if (!bytes) {
-        Log::Error("Resources: cannot read " + *file);
+        Log::Error("Resources: cannot read " + found->second);
         return nullptr;
     }
-    return Decode(ResourceFile{path, *file, std::move(*bytes)}, loaderIndex);
-}
-
-// The loader of the first file found for the path: roots first, then loaders in order.
-std::optional<std::pair<std::size_t, std::string>> FirstFile(const std::string& path) {
-    ResourceState& s = State();
-    if (!SafePath(path)) return std::nullopt;
-    for (const std::string& root : s.roots)
-        for (std::size_t i = 0; i < s.loaders.size(); ++i)
-            for (const std::string& ext : s.loaders[i].extensions) {
-                std::error_code ec;
-                const fs::path file = fs::path(root) / (path + ext);
-                if (fs::is_regular_file(file, ec)) return std::make_pair(i, file.string());
-            }
-    return std::nullopt;
+    return Decode(ResourceFile{path, found->second, std::move(*bytes)}, loaderIndex);
 }
 
 }  // namespace
@@ -151,11 +144,11 @@ std::shared_ptr<Resource> Resources::LoadMatching(const std::string& path,
 }
 
 std::shared_ptr<Resource> Resources::LoadAny(const std::string& path) {
-    const auto first = FirstFile(path);
+    const auto first = Locate(path);
     return first ? LoadWith(path, first->first) : nullptr;
 }
 
-bool Resources::Exists(const std::string& path) { return FirstFile(path).has_value(); }
+bool Resources::Exists(const std::string& path) { return Locate(path).has_value(); }
 
 std::vector<std::string> Resources::ListFolder(const std::string& folder) {
     ResourceState& s = State();
@@ -181,7 +174,7 @@ std::shared_ptr<ResourceRequest> Resources::LoadAsync(const std::string& path) {
     ResourceState& s = State();
     auto request = std::make_shared<ResourceRequest>();
     Pending pending{request, {}, 0, Time::FrameCount()};
-    const auto first = FirstFile(path);
+    const auto first = Locate(path);
     if (first) {
         pending.loader = first->first;
         if (auto it = s.cache.find({path, first->first}); it != s.cache.end()) {

@@ -37,7 +37,7 @@ public:
         return raw;
     }
 
-    TemplateBuilder(FieldReadContext& context, const std::string& path) : context(context), path(path) {}
+    explicit TemplateBuilder(FieldReadContext& context) : context(context) {}
 
     std::unique_ptr<GameObject> ReadNode(const nlohmann::json& node, const std::string& pointer) {
         if (!node.is_object()) {
@@ -227,7 +227,6 @@ public:
 
 private:
     FieldReadContext& context;
-    std::string path;
 };
 
 std::shared_ptr<Template> Template::Read(const JsonDocument& document, const std::string& path) {
@@ -235,7 +234,7 @@ std::shared_ptr<Template> Template::Read(const JsonDocument& document, const std
     FieldReadResult problems;
     FieldReadContext context(document, FieldReadOptions{.reportUnknownKeys = true}, problems);
     if (!path.empty()) TemplateBuilder::Loading().push_back(path);
-    TemplateBuilder builder(context, path);
+    TemplateBuilder builder(context);
     result->root = builder.ReadNode(document.root, "");
     context.ResolveReferences(*result->root);
     if (!path.empty()) TemplateBuilder::Loading().pop_back();

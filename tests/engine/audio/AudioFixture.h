@@ -65,9 +65,6 @@ protected:
         for (std::size_t i = from; i < to; ++i) sum += double(s[i]) * s[i];
         return static_cast<float>(std::sqrt(sum / double(to - from)));
     }
-    static void RunFrames(int count) {
-        for (int i = 0; i < count; ++i) Engine::Application::RunFrame();
-    }
 
     std::filesystem::path folder;
 };

@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
+#include "engine/core/LogRecorder.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -25,22 +27,12 @@ protected:
         Engine::Random::InitState(1);
     }
 
-    // Records every log line from now on.
-    struct LogRecorder {
-        std::vector<std::pair<Engine::LogType, std::string>> lines;
-        int id = 0;
-        LogRecorder() {
-            id = Engine::Log::AddListener([this](const std::string& m, const std::string&, Engine::LogType t) {
-                lines.emplace_back(t, m);
-            });
-        }
-        ~LogRecorder() { Engine::Log::RemoveListener(id); }
-        bool Contains(Engine::LogType type, const std::string& part) const {
-            for (const auto& [t, m] : lines)
-                if (t == type && m.find(part) != std::string::npos) return true;
-            return false;
-        }
-    };
+    // Frames of the virtual 60 Hz clock.
+    static void RunFrames(int frames) {
+        for (int i = 0; i < frames; ++i) Engine::Application::RunFrame();
+    }
+    static void RunSeconds(double seconds) { RunFrames(static_cast<int>(std::lround(seconds * 60.0))); }
+
 };
 
 // An engine whose resources come from the test data folder (tests/data/assets).

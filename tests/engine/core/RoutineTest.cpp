@@ -29,9 +29,6 @@ protected:
         EngineTest::SetUp();
         owner = GameObject::Create("Owner")->AddComponent<Owner>();
     }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) Application::RunFrame();
-    }
     std::string Frame() const { return std::to_string(Time::FrameCount()); }
 
     Coroutine Inner() {
@@ -51,7 +48,7 @@ protected:
 TEST_F(RoutineTest, RunsAcrossFramesAndNestedRoutinesContinueInTheSameFrame) {
     owner->StartCoroutine(Outer());
     EXPECT_EQ(journal, (std::vector<std::string>{"outer@0", "inner@0"}));  // runs to its first wait at once
-    Frames(5);
+    RunFrames(5);
     EXPECT_EQ(journal, (std::vector<std::string>{"outer@0", "inner@0", "inner done@1", "outer after inner@1",
                                                  "after seconds@4"}));
     EXPECT_EQ(Routines::Count(), 0u);
@@ -70,13 +67,13 @@ TEST_F(RoutineTest, WaitsForPredicatesOperationsAndUnscaledTime) {
         journal.push_back("unscaled@" + Frame());
     };
     owner->StartCoroutine(routine());
-    Frames(2);
+    RunFrames(2);
     gate = true;
-    Frames(1);
-    Frames(1);
+    RunFrames(1);
+    RunFrames(1);
     flag->done = true;
     Time::SetTimeScale(0.0f);  // scaled time stops; the unscaled wait still ends
-    Frames(8);
+    RunFrames(8);
     EXPECT_EQ(journal, (std::vector<std::string>{"gate@3", "flag@5", "unscaled@11"}));
 }
 
@@ -88,9 +85,9 @@ TEST_F(RoutineTest, AnOwningPredicateInANamedAwaiterIsReleasedOnce) {
         journal.push_back("raised@" + Frame());
     };
     owner->StartCoroutine(routine());
-    Frames(1);
+    RunFrames(1);
     *flag = true;
-    Frames(1);
+    RunFrames(1);
     EXPECT_EQ(journal, (std::vector<std::string>{"raised@2"}));
     EXPECT_EQ(flag.use_count(), 1);
 }
@@ -107,16 +104,16 @@ TEST_F(RoutineTest, EndsWithItsOwnerAndCanBeAwaitedAndStopped) {
         ended = true;
     };
     watcher->AddComponent<Owner>()->StartCoroutine(watch());
-    Frames(3);
+    RunFrames(3);
     EXPECT_TRUE(handle.Running());
     Destroy(owner->GetGameObject());
-    Frames(2);
+    RunFrames(2);
     EXPECT_FALSE(handle.Running());
     EXPECT_TRUE(ended);
 
     RoutineHandle stopped = watcher->GetComponent<Owner>()->StartCoroutine(forever());
     stopped.Stop();
-    Frames(1);
+    RunFrames(1);
     EXPECT_EQ(Routines::Count(), 0u);
 }
 
@@ -133,7 +130,7 @@ TEST_F(RoutineTest, AFailureIsLoggedAndEndsOnlyThatRoutine) {
     };
     owner->StartCoroutine(failing());
     owner->StartCoroutine(healthy());
-    Frames(3);
+    RunFrames(3);
     EXPECT_TRUE(log.Contains(LogType::Exception, "broken level"));
     EXPECT_EQ(journal, (std::vector<std::string>{"still running"}));
 }
@@ -156,12 +153,12 @@ struct Stepper : Component {
 TEST_F(RoutineTest, FixedStepSetInsideAStepAppliesFromTheNextDecision) {
     auto* stepper = GameObject::Create("Stepper")->AddComponent<Stepper>();
     Time::SetFixedDeltaTime(1.0f / 60.0f);
-    Frames(6);
+    RunFrames(6);
     EXPECT_EQ(stepper->steps, 6);
     // At a tenth of the frame, ten steps cover one 60 Hz frame; the step that sets it still ran
     // at the old length.
     stepper->next = 1.0f / 600.0f;
     stepper->steps = 0;
-    Frames(10);
+    RunFrames(10);
     EXPECT_NEAR(stepper->steps, 1 + 9 * 10, 1);
 }

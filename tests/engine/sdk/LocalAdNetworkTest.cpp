@@ -14,12 +14,7 @@ using Engine::Sdk::LocalAdNetwork;
 
 namespace {
 
-class LocalAdNetworkTest : public EngineTest {
-protected:
-    static void Frames(int n) {
-        for (int i = 0; i < n; ++i) Application::RunFrame();
-    }
-};
+using LocalAdNetworkTest = EngineTest;
 
 TEST_F(LocalAdNetworkTest, ReadsItsSettingsFromTheDataFolder) {
     const ScratchDataDir dir;
@@ -45,16 +40,16 @@ TEST_F(LocalAdNetworkTest, CallbacksArriveOnLaterFramesAndNeverNameTheAdUnitInTh
     network.LoadInterstitial("secret-unit");  // before initialisation: fails
     EXPECT_EQ(loadFailures, 0) << "never inside the call";
     network.Initialize();
-    Frames(1);
+    RunFrames(1);
     EXPECT_EQ(loadFailures, 1);
     EXPECT_TRUE(network.IsInitialized());
     network.LoadInterstitial("secret-unit");
-    Frames(14);
+    RunFrames(14);
     EXPECT_EQ(loadFailures, 1);
-    Frames(1);
+    RunFrames(1);
     EXPECT_EQ(loadFailures, 2) << "a fill rate of 0 never fills";
     network.ShowInterstitial("secret-unit", "p");
-    Frames(1);
+    RunFrames(1);
     EXPECT_EQ(displayFailures, 1) << "showing with nothing loaded fails to display";
     network.ShowMediationDebugger();
     for (const auto& [type, line] : log.lines) EXPECT_EQ(line.find("secret-unit"), std::string::npos) << line;

@@ -22,9 +22,6 @@ protected:
         wrapper->SetSdk(sdk);
         return wrapper;
     }
-    static void RunSeconds(double seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 60.0 + 0.5); ++i) Application::RunFrame();
-    }
     std::shared_ptr<LocalAttributionSdk> sdk;
 };
 

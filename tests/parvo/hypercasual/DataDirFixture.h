@@ -3,7 +3,7 @@
 // overrides in DIR/Sdk/), a pinned wall clock, and the platform answers restored afterwards.
 
 #include <filesystem>
-#include <fstream>
+#include <optional>
 #include <string>
 
 #include "engine/core/EngineFixture.h"
@@ -12,6 +12,7 @@
 #include "engine/platform/Paths.h"
 #include "engine/platform/SystemLanguage.h"
 #include "engine/platform/WallClock.h"
+#include "engine/sdk/ScratchDataDir.h"
 
 class DataDirTest : public EngineTest {
 protected:
@@ -20,11 +21,7 @@ protected:
 
     void SetUp() override {
         EngineTest::SetUp();
-        dir = std::filesystem::temp_directory_path() /
-              ("starcut-framework-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        Engine::Paths::SetDataDirOverride(dir);
+        dataDir.emplace();
         Engine::Paths::CreateFolders();
         Engine::PlayerPrefs::Open(Engine::Paths::PrefsFile());
         Engine::WallClock::SetFixed(startTicks);
@@ -34,14 +31,12 @@ protected:
         Engine::Network::SetOverride(std::nullopt);
         Engine::SystemLanguage::SetOverride(std::nullopt);
         Engine::PlayerPrefs::Open({});
-        Engine::Paths::SetDataDirOverride({});
-        std::filesystem::remove_all(dir);
+        dataDir.reset();
         EngineTest::TearDown();
     }
     void WriteSdkSettings(const std::string& name, const std::string& json) {
-        std::filesystem::create_directories(dir / "Sdk");
-        std::ofstream(dir / "Sdk" / (name + ".json")) << json;
+        dataDir->Write(std::filesystem::path("Sdk") / (name + ".json"), json);
     }
 
-    std::filesystem::path dir;
+    std::optional<ScratchDataDir> dataDir;
 };

@@ -130,10 +130,6 @@ protected:
         Engine::PlayerPrefs::Open(Engine::Paths::PrefsFile());
     }
 
-    static void RunFrames(int frames) {
-        for (int i = 0; i < frames; ++i) Engine::Application::RunFrame();
-    }
-    static void RunSeconds(double seconds) { RunFrames(static_cast<int>(std::lround(seconds * 60.0))); }
     static void RunUntil(const std::function<bool()>& done, double limitSeconds = 120.0) {
         for (int i = 0; i < limitSeconds * 60 && !done(); ++i) Engine::Application::RunFrame();
         ASSERT_TRUE(done()) << "not reached within " << limitSeconds << " s";

@@ -3,11 +3,11 @@
 #include <random>
 
 #include "ModelCorpus.h"
+#include "engine/core/LogRecorder.h"
 #include "parvo/mesh/CutData.h"
 
 using Engine::Vector2;
 using Engine::Vector3;
-using MeshTest::LogRecorder;
 using MeshTest::MakeCube;
 using MeshTest::Volume;
 using Parvo::Face;

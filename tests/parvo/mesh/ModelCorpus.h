@@ -82,32 +82,5 @@ inline std::vector<Solid> Corpus() {
     return solids;
 }
 
-// Collects log lines while alive.
-class LogRecorder {
-public:
-    LogRecorder() {
-        id = Engine::Log::AddListener([this](const std::string& message, const std::string&, Engine::LogType type) {
-            lines.push_back({message, type});
-        });
-    }
-    ~LogRecorder() { Engine::Log::RemoveListener(id); }
-    LogRecorder(const LogRecorder&) = delete;
-    LogRecorder& operator=(const LogRecorder&) = delete;
-
-    struct Line {
-        std::string message;
-        Engine::LogType type;
-    };
-    std::vector<Line> lines;
-
-    int Count(const std::string& prefix) const {
-        int n = 0;
-        for (const auto& l : lines) n += l.message.rfind(prefix, 0) == 0;
-        return n;
-    }
-
-private:
-    int id = 0;
-};
 
 }  // namespace MeshTest

@@ -3,10 +3,10 @@
 #include <thread>
 
 #include "ModelCorpus.h"
+#include "engine/core/LogRecorder.h"
 
 using Engine::Vector2;
 using Engine::Vector3;
-using MeshTest::LogRecorder;
 using MeshTest::MakeCube;
 using Parvo::Model;
 using Parvo::PrimitiveType;
@@ -49,7 +49,7 @@ TEST(Model, CubeFromTrianglesIsClosedAndMergesIntoSixQuads) {
     EXPECT_TRUE(merged.Valid());
     EXPECT_NEAR(MeshTest::Volume(merged), 1.0, 1e-6);
     ASSERT_EQ(log.Count("MergePolygons"), 1);
-    EXPECT_EQ(log.lines.back().message, "MergePolygons: 12 -> 6");
+    EXPECT_EQ(log.lines.back().second, "MergePolygons: 12 -> 6");
 }
 
 TEST(Model, ValidateReportsAnUnusedVertexOnly) {
