@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "parvo/mesh/CornerNormal.h"
 #include "parvo/mesh/KeyTypes.h"
 
 namespace Parvo {
@@ -58,7 +59,7 @@ void Face::CalcNormal() {
     const Vector3& p = firstEdge->prev->BeginPosition();
     const Vector3& q = firstEdge->BeginPosition();
     const Vector3& r = firstEdge->next->BeginPosition();
-    normal = Engine::Math::Normalize(glm::cross(q - p, r - q));
+    normal = CornerNormal(p, q, r);
 }
 
 bool Face::Validate() const {

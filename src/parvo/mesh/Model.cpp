@@ -8,6 +8,8 @@
 #include <fmt/format.h>
 
 #include "engine/core/Log.h"
+#include "parvo/mesh/CornerNormal.h"
+#include "parvo/mesh/OpenEdgeLists.h"
 
 namespace Parvo {
 
@@ -19,6 +21,72 @@ std::uint32_t NextSerial() {
     std::uint32_t s = ++counter;
     if (s == 0) s = ++counter;
     return s;
+}
+
+[[noreturn]] void ThrowIndexOutside(const std::string& modelName, int index, std::size_t vertexCount) {
+    throw ModelError(fmt::format("Model \"{}\": index {} is outside the {} vertices", modelName, index, vertexCount));
+}
+
+// What a build from arrays knows of input vertex i: its shared position's value and number.
+struct CornerPosition {
+    Engine::Vector3 value;
+    std::uint32_t id;
+};
+
+// A build's working arrays, kept per thread so that building a model allocates none of them;
+// what a very large model needed goes back to the system after its build.
+struct BuildScratch {
+    static constexpr std::size_t kMaxKeptBytes = std::size_t{4} << 20;
+
+    std::vector<CornerPosition> corners;
+    OpenEdgeLists waiting;
+
+    void TrimAfterBuild() {
+        if (corners.capacity() * sizeof(CornerPosition) + waiting.CapacityBytes() <= kMaxKeptBytes) return;
+        corners = {};
+        waiting.Release();
+    }
+};
+
+BuildScratch& ThreadBuildScratch() {
+    thread_local BuildScratch scratch;
+    return scratch;
+}
+
+// What a build notes on the way, so that the model's validity needs no walk over the result:
+// a build from arrays links every ring and every pair both ways, so only these can fail it.
+struct BuildChecks {
+    std::size_t unusedVertices = 0;  // vertices no face has used yet
+    bool shortFace = false;          // a face of two corners or fewer
+    bool pairOnOneFace = false;      // a half-edge paired with one of its own face
+    bool sameDirectionPair = false;  // a pair running the same way (valid only between near points)
+    bool finitePositions = true;     // otherwise even an exact pair fails the approximate comparison
+};
+
+// One face through the input vertices `corners[0 ... count - 1]` (already checked), pairing each
+// half-edge as it is added. The same steps as Model::AddPolygon, reading the corner positions from
+// the build's arrays and pairing through its lists instead of the open-edge map.
+void BuildFace(Model& model, const std::vector<Vertex*>& vertices, const int* corners, int count,
+               int primitiveListIndex, BuildScratch& scratch, BuildChecks& checks) {
+    const CornerPosition* at = scratch.corners.data();
+    const Engine::Vector3 normal =
+        CornerNormal(at[corners[count - 1]].value, at[corners[0]].value, at[corners[count > 1 ? 1 : 0]].value);
+    Face* face = model.CreateEmptyFace(primitiveListIndex, normal);
+    checks.shortFace |= count <= 2;
+    std::uint32_t from = at[corners[0]].id;
+    for (int k = 0; k < count; ++k) {
+        Vertex* v = vertices[corners[k]];
+        checks.unusedVertices -= v->FirstEdge() == nullptr ? 1 : 0;
+        HalfEdge* e = face->AddEdge(v);
+        const std::uint32_t to = at[corners[k + 1 == count ? 0 : k + 1]].id;
+        bool sameDirection = false;
+        if (HalfEdge* h = scratch.waiting.TakeOrWait(e, from, to, sameDirection)) {
+            HalfEdge::ConnectFace(e, h);
+            checks.pairOnOneFace |= h->Face() == face;
+            checks.sameDirectionPair |= sameDirection;
+        }
+        from = to;
+    }
 }
 
 }  // namespace
@@ -62,9 +130,7 @@ void Model::Clear() {
 }
 
 void Model::CheckVertexIndex(int index) const {
-    if (index < 0 || index >= static_cast<int>(vertices.size())) {
-        throw ModelError(fmt::format("Model \"{}\": index {} is outside the {} vertices", name, index, vertices.size()));
-    }
+    if (index < 0 || index >= static_cast<int>(vertices.size())) ThrowIndexOutside(name, index, vertices.size());
 }
 
 void Model::Initialize(std::span<const Vector3> inVertices, std::span<const Vector3> normals,
@@ -106,35 +172,50 @@ void Model::Initialize(std::span<const Vector3> inVertices, std::span<const Vect
     vertexPositions.Reserve(n);
     openEdges.Reserve(64);
 
+    BuildScratch& scratch = ThreadBuildScratch();
+    scratch.corners.resize(n);
+    BuildChecks checks;
+    checks.unusedVertices = n;
     for (std::size_t i = 0; i < n; ++i) {
         Vertex* v = storage->vertices.New();
         if (hasNormals) v->SetNormal(normals[i]);
         if (hasTangents) v->SetTangent(tangents[i]);
         if (hasUvs) v->SetUv(uvs[i]);
         if (hasColors) v->SetColor(colors[i]);
-        GetOrCreateVertexPositionCopy(inVertices[i], v);
+        const VertexPosition* position = GetOrCreateVertexPositionCopy(inVertices[i], v);
         AppendVertex(v);
+        const Vector3& p = position->Value();
+        checks.finitePositions &= std::isfinite(p.x) & std::isfinite(p.y) & std::isfinite(p.z);
+        scratch.corners[i] = {p, position->Index()};
     }
+    scratch.waiting.Reset(vertexPositions.Size(), cornerCount);
 
+    // A triangle or quad list has its indices checked before any of its faces is built, not face by
+    // face: the model is dropped either way, and building writes no log line before its end.
+    const auto checkCorners = [&](const int* corners, int count) {
+        for (int m = 0; m < count; ++m) CheckVertexIndex(corners[m]);
+    };
     for (std::size_t k = 0; k < primitiveLists.size(); ++k) {
         const PrimitiveList& list = primitiveLists[k];
-        const std::vector<int>& idx = list.Indices();
+        const int* idx = list.Indices().data();
         const int listIndex = static_cast<int>(k);
-        const int count = static_cast<int>(idx.size());
+        const int count = static_cast<int>(list.Indices().size());
         switch (list.Type()) {
             case PrimitiveType::Triangles:
                 if (count % 3 != 0) {
                     throw ModelError(fmt::format("Model \"{}\": triangle list {} has {} indices, not a multiple of 3",
                                                  name, k, count));
                 }
-                for (int j = 0; j < count; j += 3) AddTriangle(idx[j], idx[j + 1], idx[j + 2], listIndex);
+                checkCorners(idx, count);
+                for (int j = 0; j < count; j += 3) BuildFace(*this, vertices, idx + j, 3, listIndex, scratch, checks);
                 break;
             case PrimitiveType::Quads:
                 if (count % 4 != 0) {
                     throw ModelError(fmt::format("Model \"{}\": quad list {} has {} indices, not a multiple of 4",
                                                  name, k, count));
                 }
-                for (int j = 0; j < count; j += 4) AddPolygon(4, idx, j, listIndex);
+                checkCorners(idx, count);
+                for (int j = 0; j < count; j += 4) BuildFace(*this, vertices, idx + j, 4, listIndex, scratch, checks);
                 break;
             case PrimitiveType::Polygons:
                 for (int j = 0; j < count;) {
@@ -144,16 +225,53 @@ void Model::Initialize(std::span<const Vector3> inVertices, std::span<const Vect
                             "Model \"{}\": polygon list {} has a polygon of {} corners at offset {} past its {} indices",
                             name, k, m, j, count));
                     }
-                    AddPolygon(m, idx, j + 1, listIndex);
+                    checkCorners(idx + j + 1, m);
+                    BuildFace(*this, vertices, idx + j + 1, m, listIndex, scratch, checks);
                     j += m + 1;
                 }
                 break;
         }
     }
 
+    if (scratch.waiting.WaitingCount() > 0) RegisterWaitingEdges();
+    scratch.TrimAfterBuild();
     if (openEdgeCount > 0) ReportEdgesOfThreeFaces();
-    if (mergeNormalDistanceThreshold >= 0.0f) MergePolygons(mergeNormalDistanceThreshold);
-    valid = Validate(nullptr);
+    if (mergeNormalDistanceThreshold >= 0.0f) {
+        MergePolygons(mergeNormalDistanceThreshold);
+        valid = Validate(nullptr);
+    } else if (checks.unusedVertices > 0 || checks.shortFace || checks.pairOnOneFace) {
+        valid = false;  // each of these fails Validate whatever else holds
+    } else {
+        // Pairs running opposite ways join the very same two positions, which compare equal to
+        // themselves when finite. A same-direction pair or a position that is not finite gets the
+        // full check.
+        valid = checks.sameDirectionPair || !checks.finitePositions ? Validate(nullptr) : true;
+    }
+}
+
+void Model::RegisterWaitingEdges() {
+    // The map appends each half-edge that waits and fills the gap of each one taken with its last
+    // entry; replaying that over the half-edges in creation order gives its very order. The later
+    // half-edge of a pair is the one that took the other.
+    std::vector<HalfEdge*> order;
+    std::vector<std::uint32_t> slotOf(storage->edges.Count());
+    for (Face* face : faces) {
+        HalfEdge* e = face->FirstEdge();
+        for (int i = 0; i < face->EdgeCount(); ++i, e = e->Next()) {
+            const HalfEdge* p = e->Pair();
+            if (p && p->Index() < e->Index()) {
+                const std::uint32_t slot = slotOf[p->Index()];
+                order[slot] = order.back();
+                slotOf[order[slot]->Index()] = slot;
+                order.pop_back();
+            } else {
+                slotOf[e->Index()] = static_cast<std::uint32_t>(order.size());
+                order.push_back(e);
+            }
+        }
+    }
+    for (HalfEdge* e : order) openEdges.TryEmplace(EdgeKey(e), e);
+    openEdgeCount = order.size();
 }
 
 void Model::ReportEdgesOfThreeFaces() {

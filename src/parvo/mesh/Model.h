@@ -185,6 +185,8 @@ private:
     // A face added on an edge that two faces already share pairs with nothing: its half-edge was
     // left waiting. Logs the three rings and takes such half-edges out of the open-edge map.
     void ReportEdgesOfThreeFaces();
+    // Puts the half-edges a build from arrays left waiting into the open-edge map, in the map's order.
+    void RegisterWaitingEdges();
 
     void Initialize(std::span<const Vector3> vertices, std::span<const Vector3> normals,
                     std::span<const Vector4> tangents, std::span<const Vector2> uvs, std::span<const Color32> colors,

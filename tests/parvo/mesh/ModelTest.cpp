@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <thread>
 
 #include "ModelCorpus.h"
@@ -69,6 +70,58 @@ TEST(Model, ThirdFaceOnAnEdgeStaysOpenAndIsLogged) {
     const Parvo::HalfEdge* third = m.Faces()[2]->FirstEdge();
     EXPECT_EQ(third->Pair(), nullptr);
     EXPECT_EQ(m.Faces()[0]->FirstEdge()->Pair(), m.Faces()[1]->FirstEdge());
+}
+
+TEST(Model, BuildValidityAndClosureMatchTheFullChecks) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const std::vector<Vector3> tetraCorners{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    const std::vector<int> tetra{3, 0, 2, 1, 3, 0, 1, 3, 3, 0, 3, 2, 3, 1, 2, 3};
+    const auto with = [](std::vector<int> a, std::initializer_list<int> b) {
+        a.insert(a.end(), b);
+        return a;
+    };
+    const struct {
+        const char* what;
+        std::vector<Vector3> positions;
+        std::vector<int> indices;
+        bool valid;
+        bool closed;      // IsClosed(false): nothing left in the open-edge map
+        bool closedFull;  // IsClosed(true): every half-edge paired
+    } cases[] = {
+        {"closed tetrahedron", tetraCorners, tetra, true, true, true},
+        {"unused vertex", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {5, 5, 5}}, tetra, false, true, true},
+        {"two-corner face paired with itself", tetraCorners, with(tetra, {2, 0, 1}), false, true, true},
+        {"same-direction duplicate face", tetraCorners, {3, 0, 1, 2, 3, 0, 1, 2}, false, true, true},
+        {"same-direction pair between points within the tolerance",
+         {{0, 0, 0}, {1e-6f, 0, 0}, {0, 1, 0}, {0, -1, 0}}, {3, 0, 1, 2, 3, 0, 1, 3}, true, false, false},
+        {"pairs within one face", tetraCorners, {4, 0, 1, 0, 2, 3, 1, 2, 3}, false, false, false},
+        // The doubled face's half-edges find their edges taken and are left out of the map.
+        {"third face on three edges", tetraCorners, with(tetra, {3, 0, 2, 1}), true, true, false},
+        {"pair through a position that is not a number", {{0, 0, 0}, {nan, 0, 0}, {0, 1, 0}, {0, -1, 0}},
+         {3, 0, 1, 2, 3, 1, 0, 3}, false, false, false},
+        {"open face with a corner that is not a number", {{0, 0, 0}, {nan, 0, 0}, {0, 1, 0}}, {3, 0, 1, 2}, true,
+         false, false},
+    };
+    LogRecorder log;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Model m = FromPolygons(c.positions, c.indices);
+        EXPECT_EQ(m.Validate(nullptr), c.valid);
+        EXPECT_EQ(m.Valid(), c.valid);
+        EXPECT_EQ(m.IsClosed(false), c.closed);
+        EXPECT_EQ(m.IsClosed(true), c.closedFull);
+    }
+}
+
+TEST(Model, OpenEdgesKeepTheOrderOfTheOpenEdgeMap) {
+    // Waiting: f0's 0->1, 1->2, 2->0. f1's 1->0 takes 0->1, whose place goes to the last entry
+    // (2->0); then f1's 0->3 and 3->1 join at the end.
+    const Model m = FromPolygons({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, -1, 0}}, {3, 0, 1, 2, 3, 1, 0, 3});
+    const Parvo::HalfEdge* f0 = m.Faces()[0]->FirstEdge();
+    const Parvo::HalfEdge* f1 = m.Faces()[1]->FirstEdge();
+    const std::vector<Parvo::HalfEdge*> expected{f0->Prev(), f0->Next(), f1->Next(), f1->Prev()};
+    EXPECT_EQ(m.OpenEdges(), expected);
+    EXPECT_EQ(f0->Pair(), f1);
 }
 
 TEST(Model, SurfaceMeasureSumsConsecutiveTriples) {
