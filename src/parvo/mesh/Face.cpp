@@ -152,6 +152,10 @@ bool Face::TryMerge(Face* another, HalfEdge* edge, float normalDiffSqLengthThres
                     std::vector<Vector3>& tmpPositions) {
     HalfEdge* p = edge->pair;
     if (!p) return false;
+    // A ring of one corner has no half-edge left to link in place of the shared one: its only
+    // half-edge would leave the ring yet still run to itself, and the merge loop would take it
+    // around again through a face already discarded.
+    if (edgeCount < 2) return false;
     if (!(Engine::Math::SqrMagnitude(normal - another->normal) < normalDiffSqLengthThreshold)) return false;
     if (!edge->begin->Equals(*p->next->begin) || !edge->next->begin->Equals(*p->begin)) return false;
 

@@ -173,6 +173,21 @@ TEST(Model, MergeNeedsEqualCornerVertices) {
     EXPECT_EQ(FromPolygons(p, {3, 0, 1, 2, 3, 4, 5, 3}, uv, 1e-5f).FaceCount(), 2);
 }
 
+TEST(Model, MergeOfAOneCornerFaceEnds) {
+    // The one-corner face's half-edge 0 -> 0 pairs with the quad's; both normals are zero. The
+    // one-corner face cannot absorb the quad (its only half-edge would leave its ring but still run
+    // to itself); the quad absorbs it instead.
+    LogRecorder log;
+    const Model m = FromPolygons({{0, 0, 0}, {1, 0, 0}}, {1, 0, 4, 0, 0, 1, 1}, {}, 1e-5f);
+    ASSERT_EQ(m.FaceCount(), 1);
+    const Parvo::Face& face = *m.Faces()[0];
+    EXPECT_EQ(face.EdgeCount(), 3);
+    const Parvo::HalfEdge* e = face.FirstEdge();
+    for (int i = 0; i < face.EdgeCount(); ++i) e = e->Next();
+    EXPECT_EQ(e, face.FirstEdge());
+    EXPECT_EQ(log.lines.back().second, "MergePolygons: 2 -> 1");
+}
+
 TEST(Model, BadIndicesFailTheBuildWithTheirReason) {
     const std::vector<Vector3> p{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
     const struct {
