@@ -21,6 +21,7 @@ CutData::CutData(const Model& source, const Plane& plane)
       plane(plane),
       sourceDistances(source.VertexPositionMap().Size(), std::numeric_limits<float>::quiet_NaN()) {
     edgeCopies.assign(source.HalfEdgeCount(), 0);
+    for (Unlinked& piece : unlinked) piece.edges.reset(new HalfEdge*[source.HalfEdgeCount()]);
 }
 
 float* CutData::FindSourceDistance(const Vector3& value) {
@@ -43,13 +44,13 @@ float CutData::GetSignedDistance(const HalfEdge* e, const Plane& p) {
 }
 
 float CutData::GetSignedDistance(const Vector3& value) {
-    if (const float* known = otherDistances.Find(value)) return *known;
+    if (const OtherValue* known = otherValues.Find(value)) return known->distance;
     if (float* d = FindSourceDistance(value)) {
         if (*d != *d) *d = plane.GetDistanceToPoint(value);
         return *d;
     }
     const float d = plane.GetDistanceToPoint(value);
-    otherDistances.TryEmplace(value, d);
+    otherValues.TryEmplace(value, {d, nullptr});
     return d;
 }
 
@@ -58,25 +59,39 @@ Vertex* CutData::CreateLerpVertex(const Vertex* v0, const Vertex* v1, float blen
     if (Vertex* const* found = vertices.Find(key)) return *found;
 
     Vertex* vertex = newVertices.New();
+    vertex->SetOwner(source.Serial(), static_cast<std::uint32_t>(source.Vertices().size() + newVertices.Count() - 1));
     auto [slot, created] = vertexPositions.TryEmplace(PositionPair(v0->Position(), v1->Position()), nullptr);
     if (created) {
         const Vector3& a = v0->Position();
         const Vector3& b = v1->Position();
-        const Vector3 value = a + std::clamp(blend, 0.0f, 1.0f) * (b - a);
-        *slot = newPositions.New(value, vertex);
-        // A new point is on the plane by construction, unless its value was classified already.
-        if (!otherDistances.Find(value)) {
-            if (float* d = FindSourceDistance(value)) {
-                if (*d != *d) *d = 0.0f;
-            } else {
-                otherDistances.TryEmplace(value, 0.0f);
-            }
-        }
+        *slot = PositionAt(a + std::clamp(blend, 0.0f, 1.0f) * (b - a), vertex);
     }
     vertex->SetPosition(*slot);
     vertex->SetLerpExceptPosition(*v0, *v1, blend);
     vertices.TryEmplace(key, vertex);
     return vertex;
+}
+
+VertexPosition* CutData::PositionAt(const Vector3& value, Vertex* vertex) {
+    if (OtherValue* known = otherValues.Find(value)) {
+        if (!known->position) known->position = NewPosition(value, vertex);
+        return known->position;
+    }
+    if (VertexPosition* const* found = source.VertexPositionMap().Find(value)) {
+        // A new point is on the plane by construction, unless its value was classified already.
+        float& d = sourceDistances[(*found)->Index()];
+        if (d != d) d = 0.0f;
+        return *found;
+    }
+    VertexPosition* position = NewPosition(value, vertex);
+    otherValues.TryEmplace(value, {0.0f, position});
+    return position;
+}
+
+VertexPosition* CutData::NewPosition(const Vector3& value, Vertex* vertex) {
+    VertexPosition* position = newPositions.New(value, vertex);
+    position->SetOwner(source.Serial(), static_cast<std::uint32_t>(sourceDistances.size() + newPositions.Count() - 1));
+    return position;
 }
 
 bool CutData::IsInFrontOfEdge(const Vector3& point, const Vector3& edgeBegin, const Vector3& edgeEnd,

@@ -3,6 +3,8 @@
 // split edge gets one shared new point.
 
 #include <cstdint>
+#include <memory>
+#include <span>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -120,7 +122,10 @@ public:
     // The copy of each whole source half-edge (by source index) while its pair is awaited, tagged
     // with its piece's slot in the low bit; and per piece the copies that waited.
     std::vector<std::uintptr_t> edgeCopies;
-    std::vector<HalfEdge*>& UnlinkedCopies(int slot) { return unlinked[slot].edges; }
+    std::span<HalfEdge* const> UnlinkedCopies(int slot) const { return {unlinked[slot].edges.get(), unlinked[slot].count}; }
+    // Each whole source half-edge is copied into one piece at most once, so the lists never
+    // outgrow the source's half-edge count.
+    void AddUnlinkedCopy(int slot, HalfEdge* copy) { unlinked[slot].edges[unlinked[slot].count++] = copy; }
 
     std::vector<HalfEdge*> faceEdges;
     std::vector<Vertex*> faceVertices;
@@ -130,17 +135,28 @@ public:
     FlatMap<PositionPair, VertexPosition*, PositionPair::Hash, std::equal_to<PositionPair>> vertexPositions;
 
 private:
+    // A value classified without belonging to the source model, and the new point at it, if any.
+    struct OtherValue {
+        float distance = 0.0f;
+        VertexPosition* position = nullptr;
+    };
+
     float* FindSourceDistance(const Vector3& value);
+    // The one position at a new point's value: an earlier new point's, the source's own when the
+    // value is one of its positions, or a new one numbered after the source's positions.
+    VertexPosition* PositionAt(const Vector3& value, Vertex* vertex);
+    VertexPosition* NewPosition(const Vector3& value, Vertex* vertex);
 
     const Model& source;
     Plane plane;
     // Signed distances by value: the source model's positions in a flat array by index (NaN until
     // asked), every other value (new points) in a map.
     std::vector<float> sourceDistances;
-    FlatMap<Vector3, float, PositionHash, PositionEqual> otherDistances;
+    FlatMap<Vector3, OtherValue, PositionHash, PositionEqual> otherValues;
     struct Unlinked {
         std::uint32_t serial = 0;
-        std::vector<HalfEdge*> edges;
+        std::unique_ptr<HalfEdge*[]> edges;
+        std::size_t count = 0;
     };
     Unlinked unlinked[2];
     ObjectPool<Vertex> newVertices;

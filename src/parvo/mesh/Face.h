@@ -42,6 +42,11 @@ public:
         ++edgeCount;
         return e;
     }
+    // Makes `first` ... (its prev) the ring of this empty face: a ring linked by the caller.
+    void AdoptRing(HalfEdge* first, int count) {
+        firstEdge = first;
+        edgeCount = count;
+    }
     // Drops the ring between removedBegin and removedEnd: removedBegin then runs to removedEnd's
     // begin and is paired with pairOfNewEdge. Returns removedBegin, the new first edge.
     HalfEdge* Cut(HalfEdge* removedBegin, HalfEdge* removedEnd, HalfEdge* pairOfNewEdge);

@@ -2,7 +2,9 @@
 // An open-addressing hash map for the mesh code's small value keys. Entries live in one dense
 // array in insertion order (erasing moves the last entry into the gap), and a power-of-two table
 // of (hash, entry index) slots is probed linearly, so a lookup touches one or two cache lines and
-// nothing is allocated per element.
+// nothing is allocated per element. Entries appended as known to be new get their slots on the
+// next lookup, so a map that is only filled and iterated never hashes; such a lookup writes the
+// table even through a const map, so a map is not safe for concurrent readers either.
 
 #include <cassert>
 #include <cstddef>
@@ -31,6 +33,7 @@ public:
     void Clear() {
         entries.clear();
         slots.assign(slots.size(), Slot{});
+        indexed = 0;
     }
 
     void Reserve(std::size_t count) {
@@ -40,7 +43,11 @@ public:
         if (capacity > slots.size()) Rehash(capacity);
     }
 
+    // Appends an entry whose key the caller knows is not in the map yet.
+    void AppendUnique(const Key& key, const Value& value) { entries.push_back({key, value}); }
+
     Value* Find(const Key& key) {
+        IndexPending();
         const std::size_t slot = FindSlot(key, Hash{}(key));
         return slot == npos ? nullptr : &entries[slots[slot].index].value;
     }
@@ -48,6 +55,7 @@ public:
 
     // Inserts (key, value) unless the key is present; returns the stored value and whether it is new.
     std::pair<Value*, bool> TryEmplace(const Key& key, const Value& value) {
+        IndexPending();
         if ((entries.size() + 1) * 2 > slots.size()) Rehash(slots.empty() ? 16 : slots.size() * 2);
         const std::uint32_t hash = Hash{}(key);
         std::size_t i = hash & mask;
@@ -59,6 +67,7 @@ public:
         }
         slots[i] = {hash, static_cast<std::int32_t>(entries.size())};
         entries.push_back({key, value});
+        ++indexed;
         return {&entries.back().value, true};
     }
 
@@ -67,6 +76,7 @@ public:
     // Removes and returns the value under `key` when present (true); otherwise inserts `value`
     // (false). One probe either way: the pairing of half-edges does exactly this.
     std::pair<Value, bool> TakeOrInsert(const Key& key, const Value& value) {
+        IndexPending();
         if ((entries.size() + 1) * 2 > slots.size()) Rehash(slots.empty() ? 16 : slots.size() * 2);
         const std::uint32_t hash = Hash{}(key);
         std::size_t i = hash & mask;
@@ -82,10 +92,12 @@ public:
         }
         slots[i] = {hash, static_cast<std::int32_t>(entries.size())};
         entries.push_back({key, value});
+        ++indexed;
         return {value, false};
     }
 
     bool Erase(const Key& key) {
+        IndexPending();
         const std::uint32_t hash = Hash{}(key);
         std::size_t slot = FindSlot(key, hash);
         if (slot == npos) return false;
@@ -124,6 +136,7 @@ private:
             entries[index] = std::move(entries[last]);
         }
         entries.pop_back();
+        --indexed;
     }
 
     // Backward-shift deletion keeps every probe sequence unbroken without tombstones.
@@ -141,21 +154,38 @@ private:
         slots[hole] = Slot{};
     }
 
-    void Rehash(std::size_t capacity) {
+    // Gives the entries appended since the last lookup their slots.
+    void IndexPending() const {
+        if (indexed == entries.size()) return;
+        if (entries.size() * 2 > slots.size()) {
+            std::size_t capacity = 16;
+            while (capacity < entries.size() * 2) capacity *= 2;
+            Rehash(capacity);
+            return;
+        }
+        for (; indexed < entries.size(); ++indexed) Place(indexed);
+    }
+
+    void Place(std::size_t e) const {
+        const std::uint32_t hash = Hash{}(entries[e].key);
+        std::size_t i = hash & mask;
+        while (slots[i].index != kEmpty) i = (i + 1) & mask;
+        slots[i] = {hash, static_cast<std::int32_t>(e)};
+    }
+
+    void Rehash(std::size_t capacity) const {
         assert((capacity & (capacity - 1)) == 0);
         slots.assign(capacity, Slot{});
         mask = capacity - 1;
-        for (std::size_t e = 0; e < entries.size(); ++e) {
-            const std::uint32_t hash = Hash{}(entries[e].key);
-            std::size_t i = hash & mask;
-            while (slots[i].index != kEmpty) i = (i + 1) & mask;
-            slots[i] = {hash, static_cast<std::int32_t>(e)};
-        }
+        for (std::size_t e = 0; e < entries.size(); ++e) Place(e);
+        indexed = entries.size();
     }
 
     std::vector<Entry> entries;
-    std::vector<Slot> slots;
-    std::size_t mask = 0;
+    // The lookup table, built up to `indexed` entries.
+    mutable std::vector<Slot> slots;
+    mutable std::size_t mask = 0;
+    mutable std::size_t indexed = 0;
 };
 
 }  // namespace Parvo

@@ -116,11 +116,11 @@ void Model::InitializeContainers() {
     serial = NextSerial();
     storage = std::make_unique<Storage>();
     vertices.clear();
-    openEdges = {};
+    openEdges.Clear();
     openEdgeCount = 0;
     strayEdges.clear();
     faces.clear();
-    vertexPositions = {};
+    vertexPositions.Clear();
     vertexDic.Clear();
 }
 
@@ -310,22 +310,32 @@ VertexPosition* Model::GetOrCreateVertexPositionCopy(const Vector3& positionValu
     auto [slot, created] = vertexPositions.TryEmplace(positionValue, nullptr);
     if (created) {
         *slot = storage->positions.New(positionValue, vertex);
-        (*slot)->SetIndex(static_cast<std::uint32_t>(vertexPositions.Size() - 1));
+        (*slot)->SetOwner(serial, static_cast<std::uint32_t>(vertexPositions.Size() - 1));
     }
     vertex->SetPosition(*slot);
     return *slot;
 }
 
+VertexPosition* Model::AppendNewPosition(const Vector3& positionValue, Vertex* vertex) {
+    VertexPosition* position = storage->positions.New(positionValue, vertex);
+    position->SetOwner(serial, static_cast<std::uint32_t>(vertexPositions.Size()));
+    vertexPositions.AppendUnique(positionValue, position);
+    return position;
+}
+
 Vertex* Model::CreateVertexCopy(const Vertex* src) {
     Vertex* copy = NewVertex(*src);
-    // Corners of the model being cut remember their position's copy by the source position's
-    // number, so only the first corner at a point looks its value up.
-    VertexPosition** known = vertexDic.FindPositionCopy(src);
-    if (known && *known) {
-        copy->SetPosition(*known);
-    } else {
-        VertexPosition* position = GetOrCreateVertexPositionCopy(src->Position(), copy);
-        if (known) *known = position;
+    VertexPosition* position = src->VertexPosition();
+    // A copy of one of this model's own corners (a cap's) keeps its position as it is.
+    if (position->OwnerSerial() != serial) {
+        if (VertexPosition** known = vertexDic.FindPositionCopy(position)) {
+            // The positions of the model being cut and its new points are distinct by value, so
+            // each is copied once without a lookup by value.
+            if (!*known) *known = AppendNewPosition(position->Value(), copy);
+            copy->SetPosition(*known);
+        } else {
+            GetOrCreateVertexPositionCopy(position->Value(), copy);
+        }
     }
     vertexDic.Insert(src, copy);
     return copy;

@@ -102,7 +102,7 @@ public:
     void InitializeContainers();
     VertexPosition* GetOrCreateVertexPositionCopy(const Vector3& positionValue, Vertex* vertex);
     // Inline for the copy already made (most corners of a cut): one flat-array read.
-    Vertex* GetOrCreateVertexCopy(const Vertex* src) {
+    [[gnu::always_inline]] Vertex* GetOrCreateVertexCopy(const Vertex* src) {
         if (Vertex* found = vertexDic.Find(src)) return found;
         return CreateVertexCopy(src);
     }
@@ -175,7 +175,7 @@ private:
     // Pairs a piece's copy of a whole source half-edge with the copy of the source's pair when
     // that is already in this piece; otherwise leaves it for the pair to find.
     // `slot` is this piece's CutData::PieceSlot.
-    void LinkCopiedEdge(HalfEdge* copy, const HalfEdge* source, int slot, CutData& cutData);
+    [[gnu::always_inline]] inline void LinkCopiedEdge(HalfEdge* copy, const HalfEdge* source, int slot, CutData& cutData);
     // Registers the copies whose pair never came (it went to the other piece) as open edges.
     void RegisterUnlinkedCopies(CutData& cutData);
 
@@ -192,6 +192,8 @@ private:
                     std::span<const Vector4> tangents, std::span<const Vector2> uvs, std::span<const Color32> colors,
                     std::span<const PrimitiveList> primitiveLists, float mergeNormalDistanceThreshold);
     Vertex* NewVertex(const Vertex& src);
+    // A position whose value the caller knows this model does not have yet.
+    VertexPosition* AppendNewPosition(const Vector3& positionValue, Vertex* vertex);
     Vertex* CreateVertexCopy(const Vertex* src);
     void AppendVertex(Vertex* vertex);
     void CheckVertexIndex(int index) const;

@@ -34,7 +34,6 @@ void Model::Cut(Model& front, Model& back, const Plane& plane, float onPlaneTorr
         piece->storage->positions.Reserve(vertexPositions.Size() / 2 + 64);
         piece->faces.reserve(faces.size() / 2 + 16);
         piece->vertices.reserve(vertices.size() / 2 + 64);
-        piece->vertexPositions.Reserve(vertexPositions.Size() / 2 + 64);
         piece->openEdges.Reserve(64);
     }
 
@@ -70,11 +69,11 @@ void Model::Cut(Model& front, Model& back, const Plane& plane, float onPlaneTorr
     }
 }
 
-void Model::LinkCopiedEdge(HalfEdge* copy, const HalfEdge* source, int slot, CutData& cutData) {
+inline void Model::LinkCopiedEdge(HalfEdge* copy, const HalfEdge* source, int slot, CutData& cutData) {
     // In a closed source the two half-edges on an edge are each other's pair, so the copy of the
     // pair, when it is in this piece, is exactly what ConnectEdges would find by position.
-    if (const HalfEdge* sourcePair = source->Pair()) {
-        const std::uintptr_t tagged = cutData.edgeCopies[sourcePair->Index()];
+    if (source->Pair()) {
+        const std::uintptr_t tagged = cutData.edgeCopies[source->PairIndex()];
         HalfEdge* mate = reinterpret_cast<HalfEdge*>(tagged & ~std::uintptr_t{1});
         if (mate && static_cast<int>(tagged & 1) == slot && !mate->Pair()) {
             HalfEdge::ConnectFace(copy, mate);
@@ -83,7 +82,7 @@ void Model::LinkCopiedEdge(HalfEdge* copy, const HalfEdge* source, int slot, Cut
     }
     static_assert(alignof(HalfEdge) >= 2, "the low bit of a half-edge address carries the piece");
     cutData.edgeCopies[source->Index()] = reinterpret_cast<std::uintptr_t>(copy) | static_cast<std::uintptr_t>(slot);
-    cutData.UnlinkedCopies(slot).push_back(copy);
+    cutData.AddUnlinkedCopy(slot, copy);
 }
 
 void Model::RegisterUnlinkedCopies(CutData& cutData) {
@@ -94,12 +93,29 @@ void Model::RegisterUnlinkedCopies(CutData& cutData) {
 
 void Model::AddCopy(const Face& srcFace, CutData& cutData) {
     Face* face = CreateEmptyFace(srcFace);
+    const int n = srcFace.EdgeCount();
+    if (n == 0) return;
     const int slot = cutData.PieceSlot(serial);
-    // Linking needs only the source's pairs, so each copy links as soon as it is in the ring.
+    // Nearly every face of a cut is copied whole, so this loop is the cut's cost: the ring is made
+    // in one run and linked by position in it, and the corners of the model being cut find their
+    // copies in the flat array.
     const HalfEdge* e = srcFace.FirstEdge();
-    for (int i = 0, n = srcFace.EdgeCount(); i < n; ++i, e = e->Next()) {
-        LinkCopiedEdge(face->AddEdge(GetOrCreateVertexCopy(e->Begin())), e, slot, cutData);
+    const std::uint32_t sourceSerial = e->Begin()->OwnerSerial();
+    Vertex* const* flatCopies = vertexDic.FlatCopiesOf(sourceSerial);
+    const auto firstIndex = static_cast<std::uint32_t>(storage->edges.Count());
+    HalfEdge* const ring = storage->edges.NewRun(n);
+    for (int i = 0; i < n; ++i, e = e->Next()) {
+        const Vertex* src = e->Begin();
+        Vertex* v = flatCopies && src->OwnerSerial() == sourceSerial ? flatCopies[src->Index()] : nullptr;
+        if (!v) v = GetOrCreateVertexCopy(src);
+        HalfEdge* h = ::new (ring + i) HalfEdge(face, v);
+        h->index = firstIndex + static_cast<std::uint32_t>(i);
+        h->prev = ring + (i == 0 ? n - 1 : i - 1);
+        h->next = ring + (i + 1 == n ? 0 : i + 1);
+        // Linking needs only the source's pairs, so each copy links as soon as it exists.
+        LinkCopiedEdge(h, e, slot, cutData);
     }
+    face->AdoptRing(ring, n);
 }
 
 bool Model::CutFaceConvex(Model& frontModel, Model& backModel, const Face& srcFace, const Plane& plane,

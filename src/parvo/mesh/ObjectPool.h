@@ -4,6 +4,7 @@
 // handful of allocations instead of n. Elements are released together with the pool, and the
 // blocks go back to the thread's block cache for the next model.
 
+#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <new>
@@ -27,21 +28,30 @@ public:
 
     template <class... Args>
     T* New(Args&&... args) {
-        if (used == capacity) Grow(capacity == 0 ? 64 : capacity * 2);
-        void* slot = blocks.back().data + sizeof(T) * used++;
+        if (next == end) Grow(blockElements == 0 ? 64 : blockElements * 2);
         ++count;
-        return ::new (slot) T(std::forward<Args>(args)...);
+        return ::new (next++) T(std::forward<Args>(args)...);
+    }
+
+    // Room for `n` consecutive elements, which the caller constructs in place.
+    T* NewRun(std::size_t n) {
+        if (static_cast<std::size_t>(end - next) < n) Grow(std::max(n, blockElements == 0 ? 64 : blockElements * 2));
+        T* run = next;
+        next += n;
+        count += n;
+        return run;
     }
 
     // The next block holds at least this many elements (an exact first block for a known size).
     void Reserve(std::size_t elements) {
-        if (capacity - used < elements) Grow(elements);
+        if (static_cast<std::size_t>(end - next) < elements) Grow(elements);
     }
 
     void Clear() {
         for (const BlockCache::Block& b : blocks) BlockCache::Give(b);
         blocks.clear();
-        used = capacity = count = 0;
+        next = end = nullptr;
+        blockElements = count = 0;
     }
 
     std::size_t Count() const { return count; }
@@ -53,13 +63,16 @@ private:
         elements = elements < 16 ? 16 : elements;
         const BlockCache::Block block = BlockCache::Take(elements * sizeof(T));
         blocks.push_back(block);
-        used = 0;
-        capacity = block.bytes / sizeof(T);
+        blockElements = block.bytes / sizeof(T);
+        next = reinterpret_cast<T*>(block.data);
+        end = next + blockElements;
     }
 
+    // The free part of the current block.
+    T* next = nullptr;
+    T* end = nullptr;
     std::vector<BlockCache::Block> blocks;
-    std::size_t used = 0;
-    std::size_t capacity = 0;
+    std::size_t blockElements = 0;
     std::size_t count = 0;
 };
 

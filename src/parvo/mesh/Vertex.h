@@ -51,8 +51,9 @@ public:
     // The same position object and approximately equal attributes (colours exactly).
     bool Equals(const Vertex& other) const;
 
-    // Which model (by its serial) created this vertex, and its index in that model's list. Lets a
-    // model remember copies of another model's vertices in a flat array instead of a hash map.
+    // Which model (by its serial) created this vertex, and its index in that model's list; a cut's
+    // new vertices are numbered on after its source's. Lets a model remember copies of another
+    // model's vertices in a flat array instead of a hash map.
     std::uint32_t OwnerSerial() const { return ownerSerial; }
     std::uint32_t Index() const { return index; }
     void SetOwner(std::uint32_t serial, std::uint32_t indexInOwner) {

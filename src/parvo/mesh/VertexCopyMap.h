@@ -22,8 +22,8 @@ public:
         count = 0;
     }
 
-    // Copies of the `vertexCount` vertices (and `positionCount` positions) of the model with this
-    // serial go to flat arrays.
+    // Copies of the vertices and positions numbered under this serial (a source model's, and the
+    // new points of a cut of it) go to flat arrays, sized at first for the source's counts.
     void UseFlatArrayFor(std::uint32_t modelSerial, std::size_t vertexCount, std::size_t positionCount) {
         if (count != 0) return;  // keep whatever already holds entries
         denseSerial = modelSerial;
@@ -31,24 +31,25 @@ public:
         densePositions.assign(positionCount, nullptr);
     }
 
-    // The slot for the copy of `src`'s position when `src` belongs to the flat-array model.
-    VertexPosition** FindPositionCopy(const Vertex* src) {
-        if (src->OwnerSerial() != denseSerial || denseSerial == 0) return nullptr;
-        const std::uint32_t index = src->VertexPosition()->Index();
-        return index < densePositions.size() ? &densePositions[index] : nullptr;
+    // The slot for the copy of `position` when it is numbered under the flat-array serial.
+    VertexPosition** FindPositionCopy(const VertexPosition* position) {
+        if (!IsDense(position->OwnerSerial())) return nullptr;
+        return &Grown(densePositions, position->Index());
     }
 
+    // The flat array of vertex copies when `serial` is the flat-array model's, else null. Holds an
+    // entry (maybe null) for every vertex the model had when UseFlatArrayFor was called.
+    Vertex* const* FlatCopiesOf(std::uint32_t serial) const { return IsDense(serial) ? dense.data() : nullptr; }
+
     Vertex* Find(const Vertex* src) const {
-        if (src->OwnerSerial() == denseSerial && denseSerial != 0 && src->Index() < dense.size()) {
-            return dense[src->Index()];
-        }
+        if (IsDense(src->OwnerSerial())) return src->Index() < dense.size() ? dense[src->Index()] : nullptr;
         Vertex* const* found = others.Find(src);
         return found ? *found : nullptr;
     }
 
     void Insert(const Vertex* src, Vertex* copy) {
-        if (src->OwnerSerial() == denseSerial && denseSerial != 0 && src->Index() < dense.size()) {
-            dense[src->Index()] = copy;
+        if (IsDense(src->OwnerSerial())) {
+            Grown(dense, src->Index()) = copy;
         } else {
             others.TryEmplace(src, copy);
         }
@@ -58,6 +59,14 @@ public:
     std::size_t Size() const { return count; }
 
 private:
+    bool IsDense(std::uint32_t serial) const { return serial == denseSerial && denseSerial != 0; }
+
+    template <class T>
+    static T*& Grown(std::vector<T*>& slots, std::size_t index) {
+        if (index >= slots.size()) slots.resize(index + 1, nullptr);
+        return slots[index];
+    }
+
     std::uint32_t denseSerial = 0;
     std::vector<Vertex*> dense;
     std::vector<VertexPosition*> densePositions;

@@ -22,14 +22,20 @@ public:
     bool Validate() const { return firstVertex != nullptr; }
 
     // Creation number within the owning model (its entry in the position map); the cut indexes its
-    // per-position caches with it.
+    // per-position caches with it. The new points of a cut are numbered on after the source model's
+    // positions under the source's serial, so a piece keeps its copies of both in one flat array.
     std::uint32_t Index() const { return index; }
-    void SetIndex(std::uint32_t value) { index = value; }
+    std::uint32_t OwnerSerial() const { return ownerSerial; }
+    void SetOwner(std::uint32_t serial, std::uint32_t indexInOwner) {
+        ownerSerial = serial;
+        index = indexInOwner;
+    }
 
 private:
     Engine::Vector3 value;
-    Vertex* firstVertex;
     std::uint32_t index = 0;
+    Vertex* firstVertex;
+    std::uint32_t ownerSerial = 0;
 };
 
 }  // namespace Parvo
