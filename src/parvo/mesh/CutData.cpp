@@ -18,6 +18,7 @@ std::string CutData::EdgePair::ToString() const { return fmt::format("EdgePair {
 
 CutData::CutData(const Model& source, const Plane& plane)
     : source(source),
+      sourceSerial(source.Serial()),
       plane(plane),
       sourceDistances(source.VertexPositionMap().Size(), std::numeric_limits<float>::quiet_NaN()) {
     edgeCopies.assign(source.HalfEdgeCount(), 0);
@@ -29,18 +30,6 @@ float* CutData::FindSourceDistance(const Vector3& value) {
     if (!found) return nullptr;
     const std::uint32_t index = (*found)->Index();
     return index < sourceDistances.size() ? &sourceDistances[index] : nullptr;
-}
-
-float CutData::GetSignedDistance(const HalfEdge* e, const Plane& p) {
-    const VertexPosition* position = e->Begin()->VertexPosition();
-    const std::uint32_t index = position->Index();
-    // A position of the source model finds its cache entry by index, without hashing its value.
-    if (index < sourceDistances.size() && source.VertexPositionMap().EntryAt(index).value == position) {
-        float& d = sourceDistances[index];
-        if (d != d) d = p.GetDistanceToPoint(position->Value());
-        return d;
-    }
-    return GetSignedDistance(position->Value());
 }
 
 float CutData::GetSignedDistance(const Vector3& value) {
@@ -55,37 +44,34 @@ float CutData::GetSignedDistance(const Vector3& value) {
 }
 
 Vertex* CutData::CreateLerpVertex(const Vertex* v0, const Vertex* v1, float blend) {
-    const VertexPair key(v0, v1);
-    if (Vertex* const* found = vertices.Find(key)) return *found;
+    auto [slot, isNew] = vertices.TryEmplace(VertexPair(v0, v1), nullptr);
+    if (!isNew) return *slot;
 
     Vertex* vertex = newVertices.New();
+    *slot = vertex;
     vertex->SetOwner(source.Serial(), static_cast<std::uint32_t>(source.Vertices().size() + newVertices.Count() - 1));
-    auto [slot, created] = vertexPositions.TryEmplace(PositionPair(v0->Position(), v1->Position()), nullptr);
+    auto [position, created] = vertexPositions.TryEmplace(PositionPair(v0->Position(), v1->Position()), nullptr);
     if (created) {
         const Vector3& a = v0->Position();
         const Vector3& b = v1->Position();
-        *slot = PositionAt(a + std::clamp(blend, 0.0f, 1.0f) * (b - a), vertex);
+        *position = PositionAt(a + std::clamp(blend, 0.0f, 1.0f) * (b - a), vertex);
     }
-    vertex->SetPosition(*slot);
+    vertex->SetPosition(*position);
     vertex->SetLerpExceptPosition(*v0, *v1, blend);
-    vertices.TryEmplace(key, vertex);
     return vertex;
 }
 
 VertexPosition* CutData::PositionAt(const Vector3& value, Vertex* vertex) {
-    if (OtherValue* known = otherValues.Find(value)) {
-        if (!known->position) known->position = NewPosition(value, vertex);
-        return known->position;
-    }
+    // Source values never enter the map of other values, so at most one of the two knows it.
     if (VertexPosition* const* found = source.VertexPositionMap().Find(value)) {
         // A new point is on the plane by construction, unless its value was classified already.
         float& d = sourceDistances[(*found)->Index()];
         if (d != d) d = 0.0f;
         return *found;
     }
-    VertexPosition* position = NewPosition(value, vertex);
-    otherValues.TryEmplace(value, {0.0f, position});
-    return position;
+    OtherValue& known = *otherValues.TryEmplace(value, {0.0f, nullptr}).first;
+    if (!known.position) known.position = NewPosition(value, vertex);
+    return known.position;
 }
 
 VertexPosition* CutData::NewPosition(const Vector3& value, Vertex* vertex) {

@@ -94,8 +94,18 @@ public:
     // The cache of the source model's positions is laid out by their index in that model.
     CutData(const Model& source, const Plane& plane);
 
-    // Signed distance of `e`'s begin position, computed once per position value.
-    float GetSignedDistance(const HalfEdge* e, const Plane& plane);
+    // Signed distance of `e`'s begin position, computed once per position value. A position of
+    // the source model (numbered under its serial below its position count) finds its cache entry
+    // by number, without hashing its value.
+    float GetSignedDistance(const HalfEdge* e, const Plane& p) {
+        const VertexPosition* position = e->Begin()->VertexPosition();
+        if (position->OwnerSerial() == sourceSerial && position->Index() < sourceDistances.size()) {
+            float& d = sourceDistances[position->Index()];
+            if (d != d) d = p.GetDistanceToPoint(position->Value());
+            return d;
+        }
+        return GetSignedDistance(position->Value());
+    }
     float GetSignedDistance(const Vector3& value);
     // The same for a position known to belong to the source model.
     float GetSourceSignedDistance(const VertexPosition* position) {
@@ -148,6 +158,7 @@ private:
     VertexPosition* NewPosition(const Vector3& value, Vertex* vertex);
 
     const Model& source;
+    std::uint32_t sourceSerial;
     Plane plane;
     // Signed distances by value: the source model's positions in a flat array by index (NaN until
     // asked), every other value (new points) in a map.

@@ -44,7 +44,7 @@ public:
     }
 
     // Appends an entry whose key the caller knows is not in the map yet.
-    void AppendUnique(const Key& key, const Value& value) { entries.push_back({key, value}); }
+    void AppendUnique(const Key& key, const Value& value) { entries.emplace_back(key, value); }
 
     Value* Find(const Key& key) {
         IndexPending();
@@ -66,7 +66,7 @@ public:
             i = (i + 1) & mask;
         }
         slots[i] = {hash, static_cast<std::int32_t>(entries.size())};
-        entries.push_back({key, value});
+        entries.emplace_back(key, value);
         ++indexed;
         return {&entries.back().value, true};
     }
@@ -91,7 +91,7 @@ public:
             i = (i + 1) & mask;
         }
         slots[i] = {hash, static_cast<std::int32_t>(entries.size())};
-        entries.push_back({key, value});
+        entries.emplace_back(key, value);
         ++indexed;
         return {value, false};
     }

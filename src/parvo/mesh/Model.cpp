@@ -121,7 +121,7 @@ void Model::InitializeContainers() {
     strayEdges.clear();
     faces.clear();
     vertexPositions.Clear();
-    vertexDic.Clear();
+    vertexDic.Clear(serial);
 }
 
 void Model::Clear() {
@@ -295,51 +295,6 @@ void Model::ReportEdgesOfThreeFaces() {
     }
 }
 
-void Model::AppendVertex(Vertex* vertex) {
-    vertex->SetOwner(serial, static_cast<std::uint32_t>(vertices.size()));
-    vertices.push_back(vertex);
-}
-
-Vertex* Model::NewVertex(const Vertex& src) {
-    Vertex* v = storage->vertices.New(src);
-    AppendVertex(v);
-    return v;
-}
-
-VertexPosition* Model::GetOrCreateVertexPositionCopy(const Vector3& positionValue, Vertex* vertex) {
-    auto [slot, created] = vertexPositions.TryEmplace(positionValue, nullptr);
-    if (created) {
-        *slot = storage->positions.New(positionValue, vertex);
-        (*slot)->SetOwner(serial, static_cast<std::uint32_t>(vertexPositions.Size() - 1));
-    }
-    vertex->SetPosition(*slot);
-    return *slot;
-}
-
-VertexPosition* Model::AppendNewPosition(const Vector3& positionValue, Vertex* vertex) {
-    VertexPosition* position = storage->positions.New(positionValue, vertex);
-    position->SetOwner(serial, static_cast<std::uint32_t>(vertexPositions.Size()));
-    vertexPositions.AppendUnique(positionValue, position);
-    return position;
-}
-
-Vertex* Model::CreateVertexCopy(const Vertex* src) {
-    Vertex* copy = NewVertex(*src);
-    VertexPosition* position = src->VertexPosition();
-    // A copy of one of this model's own corners (a cap's) keeps its position as it is.
-    if (position->OwnerSerial() != serial) {
-        if (VertexPosition** known = vertexDic.FindPositionCopy(position)) {
-            // The positions of the model being cut and its new points are distinct by value, so
-            // each is copied once without a lookup by value.
-            if (!*known) *known = AppendNewPosition(position->Value(), copy);
-            copy->SetPosition(*known);
-        } else {
-            GetOrCreateVertexPositionCopy(position->Value(), copy);
-        }
-    }
-    vertexDic.Insert(src, copy);
-    return copy;
-}
 
 Face* Model::CreateEmptyFace(int primitiveListIndex) { return CreateEmptyFace(primitiveListIndex, Vector3(0.0f)); }
 

@@ -30,8 +30,7 @@
 namespace Parvo {
 
 class CutData;
-// The open half-edges of a piece waiting for a cap, in the order they were found.
-using CutEdgeSet = FlatMap<HalfEdge*, char, PointerHash, PointerEqual>;
+class CutEdgeSet;
 
 class Model {
 public:
@@ -102,7 +101,7 @@ public:
     void InitializeContainers();
     VertexPosition* GetOrCreateVertexPositionCopy(const Vector3& positionValue, Vertex* vertex);
     // Inline for the copy already made (most corners of a cut): one flat-array read.
-    [[gnu::always_inline]] Vertex* GetOrCreateVertexCopy(const Vertex* src) {
+    Vertex* GetOrCreateVertexCopy(const Vertex* src) {
         if (Vertex* found = vertexDic.Find(src)) return found;
         return CreateVertexCopy(src);
     }
@@ -175,7 +174,7 @@ private:
     // Pairs a piece's copy of a whole source half-edge with the copy of the source's pair when
     // that is already in this piece; otherwise leaves it for the pair to find.
     // `slot` is this piece's CutData::PieceSlot.
-    [[gnu::always_inline]] inline void LinkCopiedEdge(HalfEdge* copy, const HalfEdge* source, int slot, CutData& cutData);
+    void LinkCopiedEdge(HalfEdge* copy, const HalfEdge* source, int slot, CutData& cutData);
     // Registers the copies whose pair never came (it went to the other piece) as open edges.
     void RegisterUnlinkedCopies(CutData& cutData);
 

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "parvo/MathUtility.h"
 #include "parvo/mesh/CutData.h"
+#include "parvo/mesh/CutEdgeSet.h"
 #include "parvo/mesh/Model.h"
 
 namespace Parvo {
@@ -67,55 +68,6 @@ void Model::Cut(Model& front, Model& back, const Plane& plane, float onPlaneTorr
         back.Clear();
         throw;
     }
-}
-
-inline void Model::LinkCopiedEdge(HalfEdge* copy, const HalfEdge* source, int slot, CutData& cutData) {
-    // In a closed source the two half-edges on an edge are each other's pair, so the copy of the
-    // pair, when it is in this piece, is exactly what ConnectEdges would find by position.
-    if (source->Pair()) {
-        const std::uintptr_t tagged = cutData.edgeCopies[source->PairIndex()];
-        HalfEdge* mate = reinterpret_cast<HalfEdge*>(tagged & ~std::uintptr_t{1});
-        if (mate && static_cast<int>(tagged & 1) == slot && !mate->Pair()) {
-            HalfEdge::ConnectFace(copy, mate);
-            return;
-        }
-    }
-    static_assert(alignof(HalfEdge) >= 2, "the low bit of a half-edge address carries the piece");
-    cutData.edgeCopies[source->Index()] = reinterpret_cast<std::uintptr_t>(copy) | static_cast<std::uintptr_t>(slot);
-    cutData.AddUnlinkedCopy(slot, copy);
-}
-
-void Model::RegisterUnlinkedCopies(CutData& cutData) {
-    for (HalfEdge* e : cutData.UnlinkedCopies(cutData.PieceSlot(serial))) {
-        if (!e->Pair()) ConnectEdges(e);
-    }
-}
-
-void Model::AddCopy(const Face& srcFace, CutData& cutData) {
-    Face* face = CreateEmptyFace(srcFace);
-    const int n = srcFace.EdgeCount();
-    if (n == 0) return;
-    const int slot = cutData.PieceSlot(serial);
-    // Nearly every face of a cut is copied whole, so this loop is the cut's cost: the ring is made
-    // in one run and linked by position in it, and the corners of the model being cut find their
-    // copies in the flat array.
-    const HalfEdge* e = srcFace.FirstEdge();
-    const std::uint32_t sourceSerial = e->Begin()->OwnerSerial();
-    Vertex* const* flatCopies = vertexDic.FlatCopiesOf(sourceSerial);
-    const auto firstIndex = static_cast<std::uint32_t>(storage->edges.Count());
-    HalfEdge* const ring = storage->edges.NewRun(n);
-    for (int i = 0; i < n; ++i, e = e->Next()) {
-        const Vertex* src = e->Begin();
-        Vertex* v = flatCopies && src->OwnerSerial() == sourceSerial ? flatCopies[src->Index()] : nullptr;
-        if (!v) v = GetOrCreateVertexCopy(src);
-        HalfEdge* h = ::new (ring + i) HalfEdge(face, v);
-        h->index = firstIndex + static_cast<std::uint32_t>(i);
-        h->prev = ring + (i == 0 ? n - 1 : i - 1);
-        h->next = ring + (i + 1 == n ? 0 : i + 1);
-        // Linking needs only the source's pairs, so each copy links as soon as it exists.
-        LinkCopiedEdge(h, e, slot, cutData);
-    }
-    face->AdoptRing(ring, n);
 }
 
 bool Model::CutFaceConvex(Model& frontModel, Model& backModel, const Face& srcFace, const Plane& plane,
@@ -186,12 +138,12 @@ bool Model::CutFaceConvex(Model& frontModel, Model& backModel, const Face& srcFa
 void Model::CloseCutPlane(CutData& cutData, const Plane& plane, float onPlaneTorrelance, const Vector2& cutFaceUvCenter,
                           float cutFaceUvScale, int cutFacePrimitiveListIndex, bool againstPlane) {
     // Every half-edge without a pair is registered in the open-edge map or was refused by it.
-    CutEdgeSet cutEdges;
+    CutEdgeSet cutEdges(HalfEdgeCount());
     for (const auto& entry : openEdges) {
-        if (!entry.value->Pair()) cutEdges.TryEmplace(entry.value, 0);
+        if (!entry.value->Pair()) cutEdges.Insert(entry.value);
     }
     for (HalfEdge* e : strayEdges) {
-        if (!e->Pair()) cutEdges.TryEmplace(e, 0);
+        if (!e->Pair()) cutEdges.Insert(e);
     }
     int calls = 0;
     while (!cutEdges.Empty()) {
@@ -210,7 +162,7 @@ void Model::AddCutFace(CutData& cutData, const Plane& plane, float onPlaneTorrel
 
 bool Model::FindCutEdgeLoop(CutData& cutData, const Plane& plane, float onPlaneTorrelance, CutEdgeSet& cutEdges) {
     const float t = onPlaneTorrelance;
-    HalfEdge* const s = cutEdges.EntryAt(0).key;
+    HalfEdge* const s = cutEdges.First();
     cutData.faceVertices.clear();
     HalfEdge* e = s;
     int steps = 0;
@@ -232,7 +184,7 @@ bool Model::FindCutEdgeLoop(CutData& cutData, const Plane& plane, float onPlaneT
         const float d = cutData.GetSignedDistance(g, plane);
         if (d > t || d < -t) return false;
         // An open half-edge traced already (two openings touching at a point) cannot close this loop.
-        if (!cutEdges.Find(g)) return false;
+        if (!cutEdges.Contains(g)) return false;
         e = g;
     }
 }

@@ -1,9 +1,11 @@
 #pragma once
-// A model's record of the vertices it copied in from elsewhere: source vertex -> its copy. The
-// vertices of one chosen source model (the model being cut) are looked up by their index in a
-// flat array; vertices from anywhere else go through a hash map on their identity.
+// A model's record of the vertex copies it made: source vertex -> its copy. The vertices of one
+// chosen source model (the model being cut) and the model's own vertices (a cap copies the
+// corners around it) are looked up by their index in flat arrays; vertices from anywhere else go
+// through a hash map on their identity.
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "parvo/mesh/FlatMap.h"
@@ -14,7 +16,10 @@ namespace Parvo {
 
 class VertexCopyMap {
 public:
-    void Clear() {
+    // Forgets every copy; `ownerSerial` is the serial of the model keeping this record.
+    void Clear(std::uint32_t ownerSerial) {
+        ownSerial = ownerSerial;
+        own.clear();
         denseSerial = 0;
         dense.clear();
         densePositions.clear();
@@ -42,14 +47,16 @@ public:
     Vertex* const* FlatCopiesOf(std::uint32_t serial) const { return IsDense(serial) ? dense.data() : nullptr; }
 
     Vertex* Find(const Vertex* src) const {
-        if (IsDense(src->OwnerSerial())) return src->Index() < dense.size() ? dense[src->Index()] : nullptr;
+        if (const std::vector<Vertex*>* flat = FlatFor(src->OwnerSerial())) {
+            return src->Index() < flat->size() ? (*flat)[src->Index()] : nullptr;
+        }
         Vertex* const* found = others.Find(src);
         return found ? *found : nullptr;
     }
 
     void Insert(const Vertex* src, Vertex* copy) {
-        if (IsDense(src->OwnerSerial())) {
-            Grown(dense, src->Index()) = copy;
+        if (std::vector<Vertex*>* flat = FlatFor(src->OwnerSerial())) {
+            Grown(*flat, src->Index()) = copy;
         } else {
             others.TryEmplace(src, copy);
         }
@@ -60,6 +67,13 @@ public:
 
 private:
     bool IsDense(std::uint32_t serial) const { return serial == denseSerial && denseSerial != 0; }
+    const std::vector<Vertex*>* FlatFor(std::uint32_t serial) const {
+        if (IsDense(serial)) return &dense;
+        return serial == ownSerial && ownSerial != 0 ? &own : nullptr;
+    }
+    std::vector<Vertex*>* FlatFor(std::uint32_t serial) {
+        return const_cast<std::vector<Vertex*>*>(std::as_const(*this).FlatFor(serial));
+    }
 
     template <class T>
     static T*& Grown(std::vector<T*>& slots, std::size_t index) {
@@ -67,6 +81,8 @@ private:
         return slots[index];
     }
 
+    std::uint32_t ownSerial = 0;
+    std::vector<Vertex*> own;
     std::uint32_t denseSerial = 0;
     std::vector<Vertex*> dense;
     std::vector<VertexPosition*> densePositions;

@@ -1,0 +1,106 @@
+// Copying elements into a model: vertices and positions from another model, and the whole-face
+// copies that make up most of a plane cut. Kept in one unit so the per-corner steps inline into
+// the copy loop.
+
+#include "parvo/mesh/CutData.h"
+#include "parvo/mesh/Model.h"
+
+namespace Parvo {
+
+void Model::AppendVertex(Vertex* vertex) {
+    vertex->SetOwner(serial, static_cast<std::uint32_t>(vertices.size()));
+    vertices.push_back(vertex);
+}
+
+Vertex* Model::NewVertex(const Vertex& src) {
+    Vertex* v = storage->vertices.New(src);
+    AppendVertex(v);
+    return v;
+}
+
+VertexPosition* Model::GetOrCreateVertexPositionCopy(const Vector3& positionValue, Vertex* vertex) {
+    auto [slot, created] = vertexPositions.TryEmplace(positionValue, nullptr);
+    if (created) {
+        *slot = storage->positions.New(positionValue, vertex);
+        (*slot)->SetOwner(serial, static_cast<std::uint32_t>(vertexPositions.Size() - 1));
+    }
+    vertex->SetPosition(*slot);
+    return *slot;
+}
+
+VertexPosition* Model::AppendNewPosition(const Vector3& positionValue, Vertex* vertex) {
+    VertexPosition* position = storage->positions.New(positionValue, vertex);
+    position->SetOwner(serial, static_cast<std::uint32_t>(vertexPositions.Size()));
+    vertexPositions.AppendUnique(positionValue, position);
+    return position;
+}
+
+Vertex* Model::CreateVertexCopy(const Vertex* src) {
+    Vertex* copy = NewVertex(*src);
+    VertexPosition* position = src->VertexPosition();
+    // A copy of one of this model's own corners (a cap's) keeps its position as it is.
+    if (position->OwnerSerial() != serial) {
+        if (VertexPosition** known = vertexDic.FindPositionCopy(position)) {
+            // The positions of the model being cut and its new points are distinct by value, so
+            // each is copied once without a lookup by value.
+            if (!*known) *known = AppendNewPosition(position->Value(), copy);
+            copy->SetPosition(*known);
+        } else {
+            GetOrCreateVertexPositionCopy(position->Value(), copy);
+        }
+    }
+    vertexDic.Insert(src, copy);
+    return copy;
+}
+
+void Model::LinkCopiedEdge(HalfEdge* copy, const HalfEdge* source, int slot, CutData& cutData) {
+    // In a closed source the two half-edges on an edge are each other's pair, so the copy of the
+    // pair, when it is in this piece, is exactly what ConnectEdges would find by position.
+    if (source->Pair()) {
+        const std::uintptr_t tagged = cutData.edgeCopies[source->PairIndex()];
+        HalfEdge* mate = reinterpret_cast<HalfEdge*>(tagged & ~std::uintptr_t{1});
+        if (mate && static_cast<int>(tagged & 1) == slot && !mate->Pair()) {
+            HalfEdge::ConnectFace(copy, mate);
+            return;
+        }
+    }
+    static_assert(alignof(HalfEdge) >= 2, "the low bit of a half-edge address carries the piece");
+    cutData.edgeCopies[source->Index()] = reinterpret_cast<std::uintptr_t>(copy) | static_cast<std::uintptr_t>(slot);
+    cutData.AddUnlinkedCopy(slot, copy);
+}
+
+void Model::RegisterUnlinkedCopies(CutData& cutData) {
+    for (HalfEdge* e : cutData.UnlinkedCopies(cutData.PieceSlot(serial))) {
+        if (!e->Pair()) ConnectEdges(e);
+    }
+}
+
+// Flattened: every step of the copy inlines into the loop.
+[[gnu::flatten]] void Model::AddCopy(const Face& srcFace, CutData& cutData) {
+    Face* face = CreateEmptyFace(srcFace);
+    const int n = srcFace.EdgeCount();
+    if (n == 0) return;
+    const int slot = cutData.PieceSlot(serial);
+    // Nearly every face of a cut is copied whole, so this loop is the cut's cost: the ring is made
+    // in one run and linked by position in it, and the corners of the model being cut find their
+    // copies in the flat array.
+    const HalfEdge* e = srcFace.FirstEdge();
+    const std::uint32_t sourceSerial = e->Begin()->OwnerSerial();
+    Vertex* const* flatCopies = vertexDic.FlatCopiesOf(sourceSerial);
+    const auto firstIndex = static_cast<std::uint32_t>(storage->edges.Count());
+    HalfEdge* const ring = storage->edges.NewRun(n);
+    for (int i = 0; i < n; ++i, e = e->Next()) {
+        const Vertex* src = e->Begin();
+        Vertex* v = flatCopies && src->OwnerSerial() == sourceSerial ? flatCopies[src->Index()] : nullptr;
+        if (!v) v = GetOrCreateVertexCopy(src);
+        HalfEdge* h = ::new (ring + i) HalfEdge(face, v);
+        h->index = firstIndex + static_cast<std::uint32_t>(i);
+        h->prev = ring + (i == 0 ? n - 1 : i - 1);
+        h->next = ring + (i + 1 == n ? 0 : i + 1);
+        // Linking needs only the source's pairs, so each copy links as soon as it exists.
+        LinkCopiedEdge(h, e, slot, cutData);
+    }
+    face->AdoptRing(ring, n);
+}
+
+}  // namespace Parvo
