@@ -298,13 +298,6 @@ void Model::ReportEdgesOfThreeFaces() {
 
 Face* Model::CreateEmptyFace(int primitiveListIndex) { return CreateEmptyFace(primitiveListIndex, Vector3(0.0f)); }
 
-Face* Model::CreateEmptyFace(int primitiveListIndex, const Vector3& normal) {
-    Face* face = storage->faces.New(storage->edges, primitiveListIndex, normal);
-    faces.push_back(face);
-    return face;
-}
-
-Face* Model::CreateEmptyFace(const Face& srcFace) { return CreateEmptyFace(srcFace.PrimitiveListIndex(), srcFace.Normal()); }
 
 void Model::CloseFace(Face* face) {
     HalfEdge* e = face->FirstEdge();

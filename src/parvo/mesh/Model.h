@@ -106,8 +106,13 @@ public:
         return CreateVertexCopy(src);
     }
     Face* CreateEmptyFace(int primitiveListIndex);
-    Face* CreateEmptyFace(int primitiveListIndex, const Vector3& normal);
-    Face* CreateEmptyFace(const Face& srcFace);
+    // Inline: a cut makes one per face.
+    Face* CreateEmptyFace(int primitiveListIndex, const Vector3& normal) {
+        Face* face = storage->faces.New(storage->edges, primitiveListIndex, normal);
+        faces.push_back(face);
+        return face;
+    }
+    Face* CreateEmptyFace(const Face& srcFace) { return CreateEmptyFace(srcFace.PrimitiveListIndex(), srcFace.Normal()); }
     HalfEdge* AddVertexCopyToFace(Face* face, const Vertex* srcV) { return face->AddEdge(GetOrCreateVertexCopy(srcV)); }
     void CloseFace(Face* face);
     // Pairs `e` with the open half-edge joining the same two positions, or waits for one.
