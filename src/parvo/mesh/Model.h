@@ -5,7 +5,8 @@
 // back to arrays and engine meshes.
 //
 // Elements live in per-model pools and link by pointer; a model is movable (the elements stay put)
-// and not copyable. Not safe for concurrent use.
+// and not copyable. Not safe for concurrent use, not even by readers only: the first lookup of a
+// position by value after a cut builds the position map's index.
 
 #include <cstdint>
 #include <memory>
