@@ -86,12 +86,14 @@ void Model::RegisterUnlinkedCopies(CutData& cutData) {
     // copies in the flat array.
     const HalfEdge* e = srcFace.FirstEdge();
     const std::uint32_t sourceSerial = e->Begin()->OwnerSerial();
-    Vertex* const* flatCopies = vertexDic.FlatCopiesOf(sourceSerial);
     const auto firstIndex = static_cast<std::uint32_t>(storage->edges.Count());
     HalfEdge* const ring = storage->edges.NewRun(n);
     for (int i = 0; i < n; ++i, e = e->Next()) {
         const Vertex* src = e->Begin();
-        Vertex* v = flatCopies && src->OwnerSerial() == sourceSerial ? flatCopies[src->Index()] : nullptr;
+        // Read again per corner: a copy inserted past the array's end moves it.
+        const std::span<Vertex* const> flatCopies = vertexDic.FlatCopiesOf(sourceSerial);
+        Vertex* v = src->OwnerSerial() == sourceSerial && src->Index() < flatCopies.size() ? flatCopies[src->Index()]
+                                                                                          : nullptr;
         if (!v) v = GetOrCreateVertexCopy(src);
         HalfEdge* h = ::new (ring + i) HalfEdge(face, v);
         h->index = firstIndex + static_cast<std::uint32_t>(i);

@@ -5,6 +5,7 @@
 // through a hash map on their identity.
 
 #include <cstdint>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -42,9 +43,11 @@ public:
         return &Grown(densePositions, position->Index());
     }
 
-    // The flat array of vertex copies when `serial` is the flat-array model's, else null. Holds an
-    // entry (maybe null) for every vertex the model had when UseFlatArrayFor was called.
-    Vertex* const* FlatCopiesOf(std::uint32_t serial) const { return IsDense(serial) ? dense.data() : nullptr; }
+    // The flat array of vertex copies (null where none was made yet) when `serial` is the
+    // flat-array model's, else empty. It moves when a copy is inserted past its end.
+    std::span<Vertex* const> FlatCopiesOf(std::uint32_t serial) const {
+        return IsDense(serial) ? std::span<Vertex* const>(dense) : std::span<Vertex* const>();
+    }
 
     Vertex* Find(const Vertex* src) const {
         if (const std::vector<Vertex*>* flat = FlatFor(src->OwnerSerial())) {
