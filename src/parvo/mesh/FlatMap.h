@@ -55,20 +55,9 @@ public:
 
     // Inserts (key, value) unless the key is present; returns the stored value and whether it is new.
     std::pair<Value*, bool> TryEmplace(const Key& key, const Value& value) {
-        IndexPending();
-        if ((entries.size() + 1) * 2 > slots.size()) Rehash(slots.empty() ? 16 : slots.size() * 2);
-        const std::uint32_t hash = Hash{}(key);
-        std::size_t i = hash & mask;
-        while (slots[i].index != kEmpty) {
-            if (slots[i].hash == hash && Equal{}(entries[slots[i].index].key, key)) {
-                return {&entries[slots[i].index].value, false};
-            }
-            i = (i + 1) & mask;
-        }
-        slots[i] = {hash, static_cast<std::int32_t>(entries.size())};
-        entries.emplace_back(key, value);
-        ++indexed;
-        return {&entries.back().value, true};
+        const Probe p = ProbeForInsert(key);
+        if (p.found) return {&entries[slots[p.slot].index].value, false};
+        return {&InsertAt(p, key, value), true};
     }
 
     Value& operator[](const Key& key) { return *TryEmplace(key, Value{}).first; }
@@ -76,24 +65,16 @@ public:
     // Removes and returns the value under `key` when present (true); otherwise inserts `value`
     // (false). One probe either way: the pairing of half-edges does exactly this.
     std::pair<Value, bool> TakeOrInsert(const Key& key, const Value& value) {
-        IndexPending();
-        if ((entries.size() + 1) * 2 > slots.size()) Rehash(slots.empty() ? 16 : slots.size() * 2);
-        const std::uint32_t hash = Hash{}(key);
-        std::size_t i = hash & mask;
-        while (slots[i].index != kEmpty) {
-            if (slots[i].hash == hash && Equal{}(entries[slots[i].index].key, key)) {
-                const std::int32_t index = slots[i].index;
-                Value taken = entries[index].value;
-                RemoveSlot(i);
-                RemoveEntry(index);
-                return {taken, true};
-            }
-            i = (i + 1) & mask;
+        const Probe p = ProbeForInsert(key);
+        if (!p.found) {
+            InsertAt(p, key, value);
+            return {value, false};
         }
-        slots[i] = {hash, static_cast<std::int32_t>(entries.size())};
-        entries.emplace_back(key, value);
-        ++indexed;
-        return {value, false};
+        const std::int32_t index = slots[p.slot].index;
+        Value taken = entries[index].value;
+        RemoveSlot(p.slot);
+        RemoveEntry(index);
+        return {taken, true};
     }
 
     bool Erase(const Key& key) {
@@ -114,6 +95,31 @@ private:
         std::uint32_t hash = 0;
         std::int32_t index = kEmpty;
     };
+
+    // The slot holding `key`, or the empty one where it would go, with room made for one more entry.
+    struct Probe {
+        std::size_t slot;
+        std::uint32_t hash;
+        bool found;
+    };
+    [[gnu::always_inline]] Probe ProbeForInsert(const Key& key) {
+        IndexPending();
+        if ((entries.size() + 1) * 2 > slots.size()) Rehash(slots.empty() ? 16 : slots.size() * 2);
+        const std::uint32_t hash = Hash{}(key);
+        std::size_t i = hash & mask;
+        while (slots[i].index != kEmpty) {
+            if (slots[i].hash == hash && Equal{}(entries[slots[i].index].key, key)) return {i, hash, true};
+            i = (i + 1) & mask;
+        }
+        return {i, hash, false};
+    }
+
+    [[gnu::always_inline]] Value& InsertAt(const Probe& p, const Key& key, const Value& value) {
+        slots[p.slot] = {p.hash, static_cast<std::int32_t>(entries.size())};
+        entries.emplace_back(key, value);
+        ++indexed;
+        return entries.back().value;
+    }
 
     std::size_t FindSlot(const Key& key, std::uint32_t hash) const {
         if (slots.empty()) return npos;
