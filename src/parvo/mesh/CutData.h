@@ -96,13 +96,12 @@ public:
 
     // Signed distance of `e`'s begin position, computed once per position value. A position of
     // the source model (numbered under its serial below its position count) finds its cache entry
-    // by number, without hashing its value.
+    // by number, without hashing its value. `p` is the cut's own plane: every cached distance is
+    // measured from that one.
     float GetSignedDistance(const HalfEdge* e, const Plane& p) {
         const VertexPosition* position = e->Begin()->VertexPosition();
         if (position->OwnerSerial() == sourceSerial && position->Index() < sourceDistances.size()) {
-            float& d = sourceDistances[position->Index()];
-            if (d != d) d = p.GetDistanceToPoint(position->Value());
-            return d;
+            return GetSourceSignedDistance(position);
         }
         return GetSignedDistance(position->Value());
     }

@@ -56,8 +56,8 @@ Vertex* Model::CreateVertexCopy(const Vertex* src) {
 void Model::LinkCopiedEdge(HalfEdge* copy, const HalfEdge* source, int slot, CutData& cutData) {
     // In a closed source the two half-edges on an edge are each other's pair, so the copy of the
     // pair, when it is in this piece, is exactly what ConnectEdges would find by position.
-    if (source->Pair()) {
-        const std::uintptr_t tagged = cutData.edgeCopies[source->PairIndex()];
+    if (const HalfEdge* sourcePair = source->Pair()) {
+        const std::uintptr_t tagged = cutData.edgeCopies[sourcePair->Index()];
         HalfEdge* mate = reinterpret_cast<HalfEdge*>(tagged & ~std::uintptr_t{1});
         if (mate && static_cast<int>(tagged & 1) == slot && !mate->Pair()) {
             HalfEdge::ConnectFace(copy, mate);

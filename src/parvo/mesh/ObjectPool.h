@@ -28,14 +28,14 @@ public:
 
     template <class... Args>
     T* New(Args&&... args) {
-        if (next == end) Grow(blockElements == 0 ? 64 : blockElements * 2);
+        if (next == end) Grow(NextBlockElements());
         ++count;
         return ::new (next++) T(std::forward<Args>(args)...);
     }
 
     // Room for `n` consecutive elements, which the caller constructs in place.
     T* NewRun(std::size_t n) {
-        if (static_cast<std::size_t>(end - next) < n) Grow(std::max(n, blockElements == 0 ? 64 : blockElements * 2));
+        if (static_cast<std::size_t>(end - next) < n) Grow(std::max(n, NextBlockElements()));
         T* run = next;
         next += n;
         count += n;
@@ -58,6 +58,9 @@ public:
 
 private:
     static_assert(alignof(T) <= alignof(std::max_align_t), "blocks are aligned for ordinary types only");
+
+    // Blocks double in size as the pool grows.
+    std::size_t NextBlockElements() const { return blockElements == 0 ? 64 : blockElements * 2; }
 
     void Grow(std::size_t elements) {
         elements = elements < 16 ? 16 : elements;
