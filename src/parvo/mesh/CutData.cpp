@@ -1,6 +1,7 @@
 #include "parvo/mesh/CutData.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include <fmt/format.h>
@@ -19,9 +20,13 @@ std::string CutData::EdgePair::ToString() const { return fmt::format("EdgePair {
 CutData::CutData(const Model& source, const Plane& plane)
     : source(source),
       sourceSerial(source.Serial()),
+      expectedSplits(4 * static_cast<std::size_t>(std::sqrt(static_cast<double>(source.FaceCount()))) + 16),
       plane(plane),
       sourceDistances(source.VertexPositionMap().Size(), std::numeric_limits<float>::quiet_NaN()) {
     edgeCopies.assign(source.HalfEdgeCount(), 0);
+    vertices.Reserve(expectedSplits);
+    vertexPositions.Reserve(expectedSplits);
+    otherValues.Reserve(expectedSplits);
     for (Unlinked& piece : unlinked) piece.edges.reset(new HalfEdge*[source.HalfEdgeCount()]);
 }
 

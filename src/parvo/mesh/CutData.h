@@ -91,8 +91,13 @@ public:
         };
     };
 
-    // The cache of the source model's positions is laid out by their index in that model.
+    // The cache of the source model's positions is laid out by their index in that model; the
+    // maps of split points start with room for ExpectedSplits().
     CutData(const Model& source, const Plane& plane);
+
+    // A plane crosses about the square root of a closed surface's faces: room for a few times
+    // that many split points keeps the cut's maps and flat arrays from growing while it runs.
+    std::size_t ExpectedSplits() const { return expectedSplits; }
 
     // Signed distance of `e`'s begin position, computed once per position value. A position of
     // the source model (numbered under its serial below its position count) finds its cache entry
@@ -158,6 +163,7 @@ private:
 
     const Model& source;
     std::uint32_t sourceSerial;
+    std::size_t expectedSplits;
     Plane plane;
     // Signed distances by value: the source model's positions in a flat array by index (NaN until
     // asked), every other value (new points) in a map.

@@ -7,12 +7,12 @@
 
 namespace Parvo {
 
-void Model::AppendVertex(Vertex* vertex) {
+[[gnu::always_inline]] void Model::AppendVertex(Vertex* vertex) {
     vertex->SetOwner(serial, static_cast<std::uint32_t>(vertices.size()));
     vertices.push_back(vertex);
 }
 
-Vertex* Model::NewVertex(const Vertex& src) {
+[[gnu::always_inline]] Vertex* Model::NewVertex(const Vertex& src) {
     Vertex* v = storage->vertices.New(src);
     AppendVertex(v);
     return v;
@@ -28,32 +28,42 @@ VertexPosition* Model::GetOrCreateVertexPositionCopy(const Vector3& positionValu
     return *slot;
 }
 
-VertexPosition* Model::AppendNewPosition(const Vector3& positionValue, Vertex* vertex) {
+[[gnu::always_inline]] VertexPosition* Model::AppendNewPosition(const Vector3& positionValue, Vertex* vertex) {
     VertexPosition* position = storage->positions.New(positionValue, vertex);
     position->SetOwner(serial, static_cast<std::uint32_t>(vertexPositions.Size()));
     vertexPositions.AppendUnique(positionValue, position);
     return position;
 }
 
-Vertex* Model::CreateVertexCopy(const Vertex* src) {
-    Vertex* copy = NewVertex(*src);
-    VertexPosition* position = src->VertexPosition();
+[[gnu::always_inline]] void Model::CopyPosition(Vertex* copy, const VertexPosition* position) {
     // A copy of one of this model's own corners (a cap's) keeps its position as it is.
-    if (position->OwnerSerial() != serial) {
-        if (VertexPosition** known = vertexDic.FindPositionCopy(position)) {
-            // The positions of the model being cut and its new points are distinct by value, so
-            // each is copied once without a lookup by value.
-            if (!*known) *known = AppendNewPosition(position->Value(), copy);
-            copy->SetPosition(*known);
-        } else {
-            GetOrCreateVertexPositionCopy(position->Value(), copy);
-        }
+    if (position->OwnerSerial() == serial) return;
+    if (VertexPosition** known = vertexDic.FindPositionCopy(position)) {
+        // The positions of the model being cut and its new points are distinct by value, so each
+        // is copied once without a lookup by value.
+        if (!*known) *known = AppendNewPosition(position->Value(), copy);
+        copy->SetPosition(*known);
+    } else {
+        GetOrCreateVertexPositionCopy(position->Value(), copy);
     }
+}
+
+[[gnu::noinline]] Vertex* Model::CreateVertexCopy(const Vertex* src) {
+    Vertex* copy = NewVertex(*src);
+    CopyPosition(copy, src->VertexPosition());
     vertexDic.Insert(src, copy);
     return copy;
 }
 
-void Model::LinkCopiedEdge(HalfEdge* copy, const HalfEdge* source, int slot, CutData& cutData) {
+Vertex* Model::CopyFlatVertex(const Vertex* src, Vertex** slot) {
+    Vertex* copy = NewVertex(*src);
+    CopyPosition(copy, src->VertexPosition());
+    *slot = copy;
+    vertexDic.CountInsertion();
+    return copy;
+}
+
+[[gnu::always_inline]] void Model::LinkCopiedEdge(HalfEdge* copy, const HalfEdge* source, int slot, CutData& cutData) {
     // In a closed source the two half-edges on an edge are each other's pair, so the copy of the
     // pair, when it is in this piece, is exactly what ConnectEdges would find by position.
     if (const HalfEdge* sourcePair = source->Pair()) {
@@ -75,8 +85,7 @@ void Model::RegisterUnlinkedCopies(CutData& cutData) {
     }
 }
 
-// Flattened: every step of the copy inlines into the loop.
-[[gnu::flatten]] void Model::AddCopy(const Face& srcFace, CutData& cutData) {
+void Model::AddCopy(const Face& srcFace, CutData& cutData) {
     Face* face = CreateEmptyFace(srcFace);
     const int n = srcFace.EdgeCount();
     if (n == 0) return;
@@ -86,22 +95,23 @@ void Model::RegisterUnlinkedCopies(CutData& cutData) {
     // copies in the flat array.
     const HalfEdge* e = srcFace.FirstEdge();
     const std::uint32_t sourceSerial = e->Begin()->OwnerSerial();
+    const bool flat = vertexDic.FlatCopiesOf(sourceSerial).data() != nullptr;
     const auto firstIndex = static_cast<std::uint32_t>(storage->edges.Count());
     HalfEdge* const ring = storage->edges.NewRun(n);
     for (int i = 0; i < n; ++i, e = e->Next()) {
         const Vertex* src = e->Begin();
-        // Read again per corner: a copy inserted past the array's end moves it.
-        const std::span<Vertex* const> flatCopies = vertexDic.FlatCopiesOf(sourceSerial);
-        Vertex* v = src->OwnerSerial() == sourceSerial && src->Index() < flatCopies.size() ? flatCopies[src->Index()]
-                                                                                          : nullptr;
-        if (!v) v = GetOrCreateVertexCopy(src);
+        Vertex** copySlot = flat && src->OwnerSerial() == sourceSerial ? vertexDic.FlatSlot(src->Index()) : nullptr;
+        Vertex* v = copySlot ? *copySlot : nullptr;
+        if (!v) [[unlikely]] v = copySlot ? CopyFlatVertex(src, copySlot) : GetOrCreateVertexCopy(src);
         HalfEdge* h = ::new (ring + i) HalfEdge(face, v);
         h->index = firstIndex + static_cast<std::uint32_t>(i);
-        h->prev = ring + (i == 0 ? n - 1 : i - 1);
-        h->next = ring + (i + 1 == n ? 0 : i + 1);
+        h->prev = h - 1;
+        h->next = h + 1;
         // Linking needs only the source's pairs, so each copy links as soon as it exists.
         LinkCopiedEdge(h, e, slot, cutData);
     }
+    ring[0].prev = ring + (n - 1);
+    ring[n - 1].next = ring;
     face->AdoptRing(ring, n);
 }
 

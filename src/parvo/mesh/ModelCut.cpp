@@ -27,15 +27,17 @@ void Model::Cut(Model& front, Model& back, const Plane& plane, float onPlaneTorr
     back.Clear();
     const float t = onPlaneTorrelance;
     CutData cutData(*this, plane);
+    const std::size_t expectedSplits = cutData.ExpectedSplits();
     for (Model* piece : {&front, &back}) {
-        piece->vertexDic.UseFlatArrayFor(serial, vertices.size(), vertexPositions.Size());
+        piece->vertexDic.UseFlatArrayFor(serial, vertices.size() + expectedSplits,
+                                         vertexPositions.Size() + expectedSplits);
         piece->storage->faces.Reserve(faces.size() / 2 + 16);
         piece->storage->edges.Reserve(storage->edges.Count() / 2 + 64);
         piece->storage->vertices.Reserve(vertices.size() / 2 + 64);
         piece->storage->positions.Reserve(vertexPositions.Size() / 2 + 64);
         piece->faces.reserve(faces.size() / 2 + 16);
         piece->vertices.reserve(vertices.size() / 2 + 64);
-        piece->openEdges.Reserve(64);
+        piece->openEdges.Reserve(expectedSplits);
     }
 
     try {

@@ -49,6 +49,11 @@ public:
         return IsDense(serial) ? std::span<Vertex* const>(dense) : std::span<Vertex* const>();
     }
 
+    // The flat array's slot for the copy of a vertex numbered `index` under the flat-array serial,
+    // or null when the array does not reach it. Filling an empty slot counts as an insertion.
+    Vertex** FlatSlot(std::uint32_t index) { return index < dense.size() ? &dense[index] : nullptr; }
+    void CountInsertion() { ++count; }
+
     Vertex* Find(const Vertex* src) const {
         if (const std::vector<Vertex*>* flat = FlatFor(src->OwnerSerial())) {
             return src->Index() < flat->size() ? (*flat)[src->Index()] : nullptr;
