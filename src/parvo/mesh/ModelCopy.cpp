@@ -95,7 +95,7 @@ void Model::AddCopy(const Face& srcFace, CutData& cutData) {
     // copies in the flat array.
     const HalfEdge* e = srcFace.FirstEdge();
     const std::uint32_t sourceSerial = e->Begin()->OwnerSerial();
-    const bool flat = vertexDic.FlatCopiesOf(sourceSerial).data() != nullptr;
+    const bool flat = vertexDic.IsFlatArrayFor(sourceSerial);
     const auto firstIndex = static_cast<std::uint32_t>(storage->edges.Count());
     HalfEdge* const ring = storage->edges.NewRun(n);
     for (int i = 0; i < n; ++i, e = e->Next()) {

@@ -5,7 +5,6 @@
 // through a hash map on their identity.
 
 #include <cstdint>
-#include <span>
 #include <utility>
 #include <vector>
 
@@ -43,11 +42,8 @@ public:
         return &Grown(densePositions, position->Index());
     }
 
-    // The flat array of vertex copies (null where none was made yet) when `serial` is the
-    // flat-array model's, else empty. It moves when a copy is inserted past its end.
-    std::span<Vertex* const> FlatCopiesOf(std::uint32_t serial) const {
-        return IsDense(serial) ? std::span<Vertex* const>(dense) : std::span<Vertex* const>();
-    }
+    // Whether copies of the vertices numbered under `serial` are kept in the flat array.
+    bool IsFlatArrayFor(std::uint32_t serial) const { return IsDense(serial); }
 
     // The flat array's slot for the copy of a vertex numbered `index` under the flat-array serial,
     // or null when the array does not reach it. Filling an empty slot counts as an insertion.
