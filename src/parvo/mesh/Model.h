@@ -200,10 +200,6 @@ private:
     // A position whose value the caller knows this model does not have yet.
     VertexPosition* AppendNewPosition(const Vector3& positionValue, Vertex* vertex);
     Vertex* CreateVertexCopy(const Vertex* src);
-    // The copy of a vertex of the model being cut, made into its empty flat-array slot.
-    Vertex* CopyFlatVertex(const Vertex* src, Vertex** slot);
-    // Gives a new copy the position it should have in this model.
-    void CopyPosition(Vertex* copy, const VertexPosition* position);
     void AppendVertex(Vertex* vertex);
     void CheckVertexIndex(int index) const;
     void FillMesh(Engine::Mesh& dst, bool withUv, bool withTangents) const;

@@ -35,31 +35,21 @@ VertexPosition* Model::GetOrCreateVertexPositionCopy(const Vector3& positionValu
     return position;
 }
 
-[[gnu::always_inline]] void Model::CopyPosition(Vertex* copy, const VertexPosition* position) {
-    // A copy of one of this model's own corners (a cap's) keeps its position as it is.
-    if (position->OwnerSerial() == serial) return;
-    if (VertexPosition** known = vertexDic.FindPositionCopy(position)) {
-        // The positions of the model being cut and its new points are distinct by value, so each
-        // is copied once without a lookup by value.
-        if (!*known) *known = AppendNewPosition(position->Value(), copy);
-        copy->SetPosition(*known);
-    } else {
-        GetOrCreateVertexPositionCopy(position->Value(), copy);
-    }
-}
-
 [[gnu::noinline]] Vertex* Model::CreateVertexCopy(const Vertex* src) {
     Vertex* copy = NewVertex(*src);
-    CopyPosition(copy, src->VertexPosition());
+    VertexPosition* position = src->VertexPosition();
+    // A copy of one of this model's own corners (a cap's) keeps its position as it is.
+    if (position->OwnerSerial() != serial) {
+        if (VertexPosition** known = vertexDic.FindPositionCopy(position)) {
+            // The positions of the model being cut and its new points are distinct by value, so
+            // each is copied once without a lookup by value.
+            if (!*known) *known = AppendNewPosition(position->Value(), copy);
+            copy->SetPosition(*known);
+        } else {
+            GetOrCreateVertexPositionCopy(position->Value(), copy);
+        }
+    }
     vertexDic.Insert(src, copy);
-    return copy;
-}
-
-Vertex* Model::CopyFlatVertex(const Vertex* src, Vertex** slot) {
-    Vertex* copy = NewVertex(*src);
-    CopyPosition(copy, src->VertexPosition());
-    *slot = copy;
-    vertexDic.CountInsertion();
     return copy;
 }
 
@@ -100,9 +90,8 @@ void Model::AddCopy(const Face& srcFace, CutData& cutData) {
     HalfEdge* const ring = storage->edges.NewRun(n);
     for (int i = 0; i < n; ++i, e = e->Next()) {
         const Vertex* src = e->Begin();
-        Vertex** copySlot = flat && src->OwnerSerial() == sourceSerial ? vertexDic.FlatSlot(src->Index()) : nullptr;
-        Vertex* v = copySlot ? *copySlot : nullptr;
-        if (!v) [[unlikely]] v = copySlot ? CopyFlatVertex(src, copySlot) : GetOrCreateVertexCopy(src);
+        Vertex* v = flat && src->OwnerSerial() == sourceSerial ? vertexDic.FlatCopy(src->Index()) : nullptr;
+        if (!v) [[unlikely]] v = GetOrCreateVertexCopy(src);
         HalfEdge* h = ::new (ring + i) HalfEdge(face, v);
         h->index = firstIndex + static_cast<std::uint32_t>(i);
         h->prev = h - 1;

@@ -38,17 +38,15 @@ public:
 
     // The slot for the copy of `position` when it is numbered under the flat-array serial.
     VertexPosition** FindPositionCopy(const VertexPosition* position) {
-        if (!IsDense(position->OwnerSerial())) return nullptr;
+        if (!IsFlatArrayFor(position->OwnerSerial())) return nullptr;
         return &Grown(densePositions, position->Index());
     }
 
     // Whether copies of the vertices numbered under `serial` are kept in the flat array.
-    bool IsFlatArrayFor(std::uint32_t serial) const { return IsDense(serial); }
+    bool IsFlatArrayFor(std::uint32_t serial) const { return serial == denseSerial && denseSerial != 0; }
 
-    // The flat array's slot for the copy of a vertex numbered `index` under the flat-array serial,
-    // or null when the array does not reach it. Filling an empty slot counts as an insertion.
-    Vertex** FlatSlot(std::uint32_t index) { return index < dense.size() ? &dense[index] : nullptr; }
-    void CountInsertion() { ++count; }
+    // The copy of the vertex numbered `index` under the flat-array serial, or null when none is made.
+    Vertex* FlatCopy(std::uint32_t index) const { return index < dense.size() ? dense[index] : nullptr; }
 
     Vertex* Find(const Vertex* src) const {
         if (const std::vector<Vertex*>* flat = FlatFor(src->OwnerSerial())) {
@@ -70,9 +68,8 @@ public:
     std::size_t Size() const { return count; }
 
 private:
-    bool IsDense(std::uint32_t serial) const { return serial == denseSerial && denseSerial != 0; }
     const std::vector<Vertex*>* FlatFor(std::uint32_t serial) const {
-        if (IsDense(serial)) return &dense;
+        if (IsFlatArrayFor(serial)) return &dense;
         return serial == ownSerial && ownSerial != 0 ? &own : nullptr;
     }
     std::vector<Vertex*>* FlatFor(std::uint32_t serial) {
