@@ -28,6 +28,7 @@ CutData::CutData(const Model& source, const Plane& plane)
     vertexPositions.Reserve(expectedSplits);
     otherValues.Reserve(expectedSplits);
     for (Unlinked& piece : unlinked) piece.edges.reset(new HalfEdge*[source.HalfEdgeCount()]);
+    for (std::vector<const Face*>& run : faceRuns) run.reserve(source.Faces().size());
 }
 
 float* CutData::FindSourceDistance(const Vector3& value) {

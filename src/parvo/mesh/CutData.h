@@ -141,6 +141,8 @@ public:
     // outgrow the source's half-edge count.
     void AddUnlinkedCopy(int slot, HalfEdge* copy) { unlinked[slot].edges[unlinked[slot].count++] = copy; }
 
+    // Whole source faces waiting to be copied: [0] into the front piece, [1] into the back piece.
+    std::vector<const Face*> faceRuns[2];
     std::vector<HalfEdge*> faceEdges;
     std::vector<Vertex*> faceVertices;
     FlatMap<EdgePair, bool, EdgePair::Hash, std::equal_to<EdgePair>> edgeIntersections;

@@ -138,6 +138,8 @@ public:
 
     // The cut's steps, on the receiving piece.
     void AddCopy(const Face& srcFace, CutData& cutData);
+    // AddCopy for each face in order.
+    void AddCopies(std::span<const Face* const> srcFaces, CutData& cutData);
     static bool CutFaceConvex(Model& frontModel, Model& backModel, const Face& srcFace, const Plane& plane,
                               float onPlaneTorrelance, CutData& cutData);
     // Caps every opening of this piece. `againstPlane` gives the caps the normal -n (the front
@@ -200,6 +202,9 @@ private:
     // A position whose value the caller knows this model does not have yet.
     VertexPosition* AppendNewPosition(const Vector3& positionValue, Vertex* vertex);
     Vertex* CreateVertexCopy(const Vertex* src);
+    // The first copy of a vertex numbered under the flat-array serial (see VertexCopyMap).
+    Vertex* CreateFlatVertexCopy(const Vertex* src);
+    VertexPosition* FlatPositionCopy(const VertexPosition* position, Vertex* copy);
     void AppendVertex(Vertex* vertex);
     void CheckVertexIndex(int index) const;
     void FillMesh(Engine::Mesh& dst, bool withUv, bool withTangents) const;

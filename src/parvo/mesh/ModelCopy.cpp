@@ -35,19 +35,31 @@ VertexPosition* Model::GetOrCreateVertexPositionCopy(const Vector3& positionValu
     return position;
 }
 
-[[gnu::noinline]] Vertex* Model::CreateVertexCopy(const Vertex* src) {
+[[gnu::always_inline]] VertexPosition* Model::FlatPositionCopy(const VertexPosition* position, Vertex* copy) {
+    // The positions of the model being cut and its new points are distinct by value, so each is
+    // copied once without a lookup by value.
+    VertexPosition*& known = vertexDic.FlatPositionSlot(position->Index());
+    if (!known) known = AppendNewPosition(position->Value(), copy);
+    return known;
+}
+
+[[gnu::noinline]] Vertex* Model::CreateFlatVertexCopy(const Vertex* src) {
     Vertex* copy = NewVertex(*src);
-    VertexPosition* position = src->VertexPosition();
-    // A copy of one of this model's own corners (a cap's) keeps its position as it is.
-    if (position->OwnerSerial() != serial) {
-        if (VertexPosition** known = vertexDic.FindPositionCopy(position)) {
-            // The positions of the model being cut and its new points are distinct by value, so
-            // each is copied once without a lookup by value.
-            if (!*known) *known = AppendNewPosition(position->Value(), copy);
-            copy->SetPosition(*known);
-        } else {
-            GetOrCreateVertexPositionCopy(position->Value(), copy);
-        }
+    // A vertex numbered under the flat-array serial has its position numbered there too.
+    copy->SetPosition(FlatPositionCopy(src->VertexPosition(), copy));
+    vertexDic.InsertFlat(src->Index(), copy);
+    return copy;
+}
+
+Vertex* Model::CreateVertexCopy(const Vertex* src) {
+    if (vertexDic.IsFlatArrayFor(src->OwnerSerial())) return CreateFlatVertexCopy(src);
+    Vertex* copy = NewVertex(*src);
+    const VertexPosition* position = src->VertexPosition();
+    if (vertexDic.IsFlatArrayFor(position->OwnerSerial())) {
+        copy->SetPosition(FlatPositionCopy(position, copy));
+    } else if (position->OwnerSerial() != serial) {
+        // A copy of one of this model's own corners (a cap's) keeps its position as it is.
+        GetOrCreateVertexPositionCopy(position->Value(), copy);
     }
     vertexDic.Insert(src, copy);
     return copy;
@@ -76,32 +88,43 @@ void Model::RegisterUnlinkedCopies(CutData& cutData) {
 }
 
 void Model::AddCopy(const Face& srcFace, CutData& cutData) {
-    Face* face = CreateEmptyFace(srcFace);
-    const int n = srcFace.EdgeCount();
-    if (n == 0) return;
+    const Face* const one[] = {&srcFace};
+    AddCopies(one, cutData);
+}
+
+void Model::AddCopies(std::span<const Face* const> srcFaces, CutData& cutData) {
+    // Nearly every face of a cut is copied whole, so this loop is the cut's cost: a run of faces
+    // shares the set-up, each ring is made in one run of half-edges and linked by position in it,
+    // and the corners of the model being cut find their copies in the flat array.
     const int slot = cutData.PieceSlot(serial);
-    // Nearly every face of a cut is copied whole, so this loop is the cut's cost: the ring is made
-    // in one run and linked by position in it, and the corners of the model being cut find their
-    // copies in the flat array.
-    const HalfEdge* e = srcFace.FirstEdge();
-    const std::uint32_t sourceSerial = e->Begin()->OwnerSerial();
-    const bool flat = vertexDic.IsFlatArrayFor(sourceSerial);
-    const auto firstIndex = static_cast<std::uint32_t>(storage->edges.Count());
-    HalfEdge* const ring = storage->edges.NewRun(n);
-    for (int i = 0; i < n; ++i, e = e->Next()) {
-        const Vertex* src = e->Begin();
-        Vertex* v = flat && src->OwnerSerial() == sourceSerial ? vertexDic.FlatCopy(src->Index()) : nullptr;
-        if (!v) [[unlikely]] v = GetOrCreateVertexCopy(src);
-        HalfEdge* h = ::new (ring + i) HalfEdge(face, v);
-        h->index = firstIndex + static_cast<std::uint32_t>(i);
-        h->prev = h - 1;
-        h->next = h + 1;
-        // Linking needs only the source's pairs, so each copy links as soon as it exists.
-        LinkCopiedEdge(h, e, slot, cutData);
+    const std::uint32_t flatSerial = vertexDic.FlatArraySerial();
+    for (const Face* srcFace : srcFaces) {
+        Face* face = CreateEmptyFace(*srcFace);
+        const int n = srcFace->EdgeCount();
+        if (n == 0) continue;
+        const HalfEdge* e = srcFace->FirstEdge();
+        const auto firstIndex = static_cast<std::uint32_t>(storage->edges.Count());
+        HalfEdge* const ring = storage->edges.NewRun(n);
+        for (int i = 0; i < n; ++i, e = e->Next()) {
+            const Vertex* src = e->Begin();
+            Vertex* v;
+            if (flatSerial != 0 && src->OwnerSerial() == flatSerial) [[likely]] {
+                v = vertexDic.FlatCopy(src->Index());
+                if (!v) [[unlikely]] v = CreateFlatVertexCopy(src);
+            } else {
+                v = GetOrCreateVertexCopy(src);
+            }
+            HalfEdge* h = ::new (ring + i) HalfEdge(face, v);
+            h->index = firstIndex + static_cast<std::uint32_t>(i);
+            h->prev = h - 1;
+            h->next = h + 1;
+            // Linking needs only the source's pairs, so each copy links as soon as it exists.
+            LinkCopiedEdge(h, e, slot, cutData);
+        }
+        ring[0].prev = ring + (n - 1);
+        ring[n - 1].next = ring;
+        face->AdoptRing(ring, n);
     }
-    ring[0].prev = ring + (n - 1);
-    ring[n - 1].next = ring;
-    face->AdoptRing(ring, n);
 }
 
 }  // namespace Parvo

@@ -41,6 +41,16 @@ void Model::Cut(Model& front, Model& back, const Plane& plane, float onPlaneTorr
     }
 
     try {
+        // Whole faces wait in a run per piece; a split copies into both pieces, so the runs are
+        // copied first to keep every piece's elements in the order of the source's faces.
+        std::vector<const Face*>& frontRun = cutData.faceRuns[0];
+        std::vector<const Face*>& backRun = cutData.faceRuns[1];
+        const auto copyRuns = [&] {
+            if (!frontRun.empty()) front.AddCopies(frontRun, cutData);
+            if (!backRun.empty()) back.AddCopies(backRun, cutData);
+            frontRun.clear();
+            backRun.clear();
+        };
         for (const Face* face : faces) {
             bool hasFront = false;
             bool hasBack = false;
@@ -53,13 +63,17 @@ void Model::Cut(Model& front, Model& back, const Plane& plane, float onPlaneTorr
             if (!hasFront || !hasBack) {
                 // A face lying in the plane goes to the piece whose outside its normal points to.
                 const bool toBack = !hasFront && (hasBack || glm::dot(plane.normal, face->Normal()) > 0.0f);
-                (toBack ? back : front).AddCopy(*face, cutData);
-            } else if (!CutFaceConvex(front, back, *face, plane, t, cutData)) {
+                (toBack ? backRun : frontRun).push_back(face);
+                continue;
+            }
+            copyRuns();
+            if (!CutFaceConvex(front, back, *face, plane, t, cutData)) {
                 front.Clear();
                 back.Clear();
                 return;
             }
         }
+        copyRuns();
         front.RegisterUnlinkedCopies(cutData);
         back.RegisterUnlinkedCopies(cutData);
         front.CloseCutPlane(cutData, plane, t, cutFaceUvCenter, cutFaceUvScale, cutFacePrimitiveListIndex, true);

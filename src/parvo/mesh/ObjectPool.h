@@ -26,8 +26,9 @@ public:
     ObjectPool& operator=(const ObjectPool&) = delete;
     ~ObjectPool() { Clear(); }
 
+    // Inline: the cut makes one element per copied corner or vertex.
     template <class... Args>
-    T* New(Args&&... args) {
+    [[gnu::always_inline]] T* New(Args&&... args) {
         if (next == end) Grow(NextBlockElements());
         ++count;
         return ::new (next++) T(std::forward<Args>(args)...);
@@ -35,7 +36,10 @@ public:
 
     // Room for `n` consecutive elements, which the caller constructs in place.
     T* NewRun(std::size_t n) {
-        if (static_cast<std::size_t>(end - next) < n) Grow(std::max(n, NextBlockElements()));
+        // Compared in bytes: the element count of the free part would cost a division.
+        if (static_cast<std::size_t>(reinterpret_cast<char*>(end) - reinterpret_cast<char*>(next)) < n * sizeof(T)) {
+            Grow(std::max(n, NextBlockElements()));
+        }
         T* run = next;
         next += n;
         count += n;

@@ -36,11 +36,11 @@ public:
         densePositions.assign(positionCount, nullptr);
     }
 
-    // The slot for the copy of `position` when it is numbered under the flat-array serial.
-    VertexPosition** FindPositionCopy(const VertexPosition* position) {
-        if (!IsFlatArrayFor(position->OwnerSerial())) return nullptr;
-        return &Grown(densePositions, position->Index());
-    }
+    // The slot for the copy of the position numbered `index` under the flat-array serial.
+    VertexPosition*& FlatPositionSlot(std::uint32_t index) { return Grown(densePositions, index); }
+
+    // The serial whose vertices have their copies in the flat array, or 0 when none has.
+    std::uint32_t FlatArraySerial() const { return denseSerial; }
 
     // Whether copies of the vertices numbered under `serial` are kept in the flat array.
     bool IsFlatArrayFor(std::uint32_t serial) const { return serial == denseSerial && denseSerial != 0; }
@@ -54,6 +54,12 @@ public:
         }
         Vertex* const* found = others.Find(src);
         return found ? *found : nullptr;
+    }
+
+    // Records the copy of the vertex numbered `index` under the flat-array serial.
+    void InsertFlat(std::uint32_t index, Vertex* copy) {
+        Grown(dense, index) = copy;
+        ++count;
     }
 
     void Insert(const Vertex* src, Vertex* copy) {
