@@ -43,7 +43,7 @@ VertexPosition* Model::GetOrCreateVertexPositionCopy(const Vector3& positionValu
     return known;
 }
 
-[[gnu::noinline]] Vertex* Model::CreateFlatVertexCopy(const Vertex* src) {
+[[gnu::noinline, gnu::flatten]] Vertex* Model::CreateFlatVertexCopy(const Vertex* src) {
     Vertex* copy = NewVertex(*src);
     // A vertex numbered under the flat-array serial has its position numbered there too.
     copy->SetPosition(FlatPositionCopy(src->VertexPosition(), copy));

@@ -26,9 +26,8 @@ public:
     ObjectPool& operator=(const ObjectPool&) = delete;
     ~ObjectPool() { Clear(); }
 
-    // Inline: the cut makes one element per copied corner or vertex.
     template <class... Args>
-    [[gnu::always_inline]] T* New(Args&&... args) {
+    T* New(Args&&... args) {
         if (next == end) Grow(NextBlockElements());
         ++count;
         return ::new (next++) T(std::forward<Args>(args)...);
