@@ -133,13 +133,27 @@ public:
         unlinked[1].serial = pieceSerial;
         return 1;
     }
-    // The copy of each whole source half-edge (by source index) while its pair is awaited, tagged
-    // with its piece's slot in the low bit; and per piece the copies that waited.
-    std::vector<std::uintptr_t> edgeCopies;
+    // Pairs a piece's copy of a whole source half-edge with the copy of the source's pair when
+    // that is already in the same piece; otherwise leaves it waiting for the pair to find.
+    // `slot` is the piece's PieceSlot. In a closed source the two half-edges on an edge are each
+    // other's pair, so the mate found here is exactly what pairing by position would find.
+    [[gnu::always_inline]] void LinkCopiedEdge(HalfEdge* copy, const HalfEdge* source, int slot) {
+        if (const HalfEdge* sourcePair = source->Pair()) {
+            const std::uintptr_t tagged = edgeCopies[sourcePair->Index()];
+            HalfEdge* mate = reinterpret_cast<HalfEdge*>(tagged & ~std::uintptr_t{1});
+            if (mate && static_cast<int>(tagged & 1) == slot && !mate->Pair()) {
+                HalfEdge::ConnectFace(copy, mate);
+                return;
+            }
+        }
+        static_assert(alignof(HalfEdge) >= 2, "the low bit of a half-edge address carries the piece");
+        edgeCopies[source->Index()] = reinterpret_cast<std::uintptr_t>(copy) | static_cast<std::uintptr_t>(slot);
+        // Each whole source half-edge is copied into one piece at most once, so the lists never
+        // outgrow the source's half-edge count.
+        unlinked[slot].edges[unlinked[slot].count++] = copy;
+    }
+    // The copies of one piece whose pair had not come when they were made.
     std::span<HalfEdge* const> UnlinkedCopies(int slot) const { return {unlinked[slot].edges.get(), unlinked[slot].count}; }
-    // Each whole source half-edge is copied into one piece at most once, so the lists never
-    // outgrow the source's half-edge count.
-    void AddUnlinkedCopy(int slot, HalfEdge* copy) { unlinked[slot].edges[unlinked[slot].count++] = copy; }
 
     // Whole source faces waiting to be copied: [0] into the front piece, [1] into the back piece.
     std::vector<const Face*> faceRuns[2];
@@ -171,6 +185,9 @@ private:
     // asked), every other value (new points) in a map.
     std::vector<float> sourceDistances;
     FlatMap<Vector3, OtherValue, PositionHash, PositionEqual> otherValues;
+    // The copy of each whole source half-edge (by source index) while its pair is awaited, tagged
+    // with its piece's slot in the low bit.
+    std::vector<std::uintptr_t> edgeCopies;
     struct Unlinked {
         std::uint32_t serial = 0;
         std::unique_ptr<HalfEdge*[]> edges;

@@ -295,9 +295,7 @@ void Model::ReportEdgesOfThreeFaces() {
     }
 }
 
-
 Face* Model::CreateEmptyFace(int primitiveListIndex) { return CreateEmptyFace(primitiveListIndex, Vector3(0.0f)); }
-
 
 void Model::CloseFace(Face* face) {
     HalfEdge* e = face->FirstEdge();

@@ -101,7 +101,7 @@ public:
     // Building blocks, also used by the cut.
     void InitializeContainers();
     VertexPosition* GetOrCreateVertexPositionCopy(const Vector3& positionValue, Vertex* vertex);
-    // Inline for the copy already made (most corners of a cut): one flat-array read.
+    // Inline for the copy already made (the corners of split faces and caps): one flat-array read.
     Vertex* GetOrCreateVertexCopy(const Vertex* src) {
         if (Vertex* found = vertexDic.Find(src)) return found;
         return CreateVertexCopy(src);
@@ -179,10 +179,6 @@ private:
         ObjectPool<Face> faces;
     };
 
-    // Pairs a piece's copy of a whole source half-edge with the copy of the source's pair when
-    // that is already in this piece; otherwise leaves it for the pair to find.
-    // `slot` is this piece's CutData::PieceSlot.
-    void LinkCopiedEdge(HalfEdge* copy, const HalfEdge* source, int slot, CutData& cutData);
     // Registers the copies whose pair never came (it went to the other piece) as open edges.
     void RegisterUnlinkedCopies(CutData& cutData);
 
@@ -198,14 +194,22 @@ private:
     void Initialize(std::span<const Vector3> vertices, std::span<const Vector3> normals,
                     std::span<const Vector4> tangents, std::span<const Vector2> uvs, std::span<const Color32> colors,
                     std::span<const PrimitiveList> primitiveLists, float mergeNormalDistanceThreshold);
-    Vertex* NewVertex(const Vertex& src);
+    // Inline: the cut makes one per copied vertex.
+    [[gnu::always_inline]] Vertex* NewVertex(const Vertex& src) {
+        Vertex* v = storage->vertices.New(src);
+        AppendVertex(v);
+        return v;
+    }
     // A position whose value the caller knows this model does not have yet.
     VertexPosition* AppendNewPosition(const Vector3& positionValue, Vertex* vertex);
     Vertex* CreateVertexCopy(const Vertex* src);
     // The first copy of a vertex numbered under the flat-array serial (see VertexCopyMap).
     Vertex* CreateFlatVertexCopy(const Vertex* src);
     VertexPosition* FlatPositionCopy(const VertexPosition* position, Vertex* copy);
-    void AppendVertex(Vertex* vertex);
+    [[gnu::always_inline]] void AppendVertex(Vertex* vertex) {
+        vertex->SetOwner(serial, static_cast<std::uint32_t>(vertices.size()));
+        vertices.push_back(vertex);
+    }
     void CheckVertexIndex(int index) const;
     void FillMesh(Engine::Mesh& dst, bool withUv, bool withTangents) const;
 

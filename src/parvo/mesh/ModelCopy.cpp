@@ -7,17 +7,6 @@
 
 namespace Parvo {
 
-[[gnu::always_inline]] void Model::AppendVertex(Vertex* vertex) {
-    vertex->SetOwner(serial, static_cast<std::uint32_t>(vertices.size()));
-    vertices.push_back(vertex);
-}
-
-[[gnu::always_inline]] Vertex* Model::NewVertex(const Vertex& src) {
-    Vertex* v = storage->vertices.New(src);
-    AppendVertex(v);
-    return v;
-}
-
 VertexPosition* Model::GetOrCreateVertexPositionCopy(const Vector3& positionValue, Vertex* vertex) {
     auto [slot, created] = vertexPositions.TryEmplace(positionValue, nullptr);
     if (created) {
@@ -28,14 +17,14 @@ VertexPosition* Model::GetOrCreateVertexPositionCopy(const Vector3& positionValu
     return *slot;
 }
 
-[[gnu::always_inline]] VertexPosition* Model::AppendNewPosition(const Vector3& positionValue, Vertex* vertex) {
+[[gnu::always_inline]] inline VertexPosition* Model::AppendNewPosition(const Vector3& positionValue, Vertex* vertex) {
     VertexPosition* position = storage->positions.New(positionValue, vertex);
     position->SetOwner(serial, static_cast<std::uint32_t>(vertexPositions.Size()));
     vertexPositions.AppendUnique(positionValue, position);
     return position;
 }
 
-[[gnu::always_inline]] VertexPosition* Model::FlatPositionCopy(const VertexPosition* position, Vertex* copy) {
+[[gnu::always_inline]] inline VertexPosition* Model::FlatPositionCopy(const VertexPosition* position, Vertex* copy) {
     // The positions of the model being cut and its new points are distinct by value, so each is
     // copied once without a lookup by value.
     VertexPosition*& known = vertexDic.FlatPositionSlot(position->Index());
@@ -63,22 +52,6 @@ Vertex* Model::CreateVertexCopy(const Vertex* src) {
     }
     vertexDic.Insert(src, copy);
     return copy;
-}
-
-[[gnu::always_inline]] void Model::LinkCopiedEdge(HalfEdge* copy, const HalfEdge* source, int slot, CutData& cutData) {
-    // In a closed source the two half-edges on an edge are each other's pair, so the copy of the
-    // pair, when it is in this piece, is exactly what ConnectEdges would find by position.
-    if (const HalfEdge* sourcePair = source->Pair()) {
-        const std::uintptr_t tagged = cutData.edgeCopies[sourcePair->Index()];
-        HalfEdge* mate = reinterpret_cast<HalfEdge*>(tagged & ~std::uintptr_t{1});
-        if (mate && static_cast<int>(tagged & 1) == slot && !mate->Pair()) {
-            HalfEdge::ConnectFace(copy, mate);
-            return;
-        }
-    }
-    static_assert(alignof(HalfEdge) >= 2, "the low bit of a half-edge address carries the piece");
-    cutData.edgeCopies[source->Index()] = reinterpret_cast<std::uintptr_t>(copy) | static_cast<std::uintptr_t>(slot);
-    cutData.AddUnlinkedCopy(slot, copy);
 }
 
 void Model::RegisterUnlinkedCopies(CutData& cutData) {
@@ -119,7 +92,7 @@ void Model::AddCopies(std::span<const Face* const> srcFaces, CutData& cutData) {
             h->prev = h - 1;
             h->next = h + 1;
             // Linking needs only the source's pairs, so each copy links as soon as it exists.
-            LinkCopiedEdge(h, e, slot, cutData);
+            cutData.LinkCopiedEdge(h, e, slot);
         }
         ring[0].prev = ring + (n - 1);
         ring[n - 1].next = ring;

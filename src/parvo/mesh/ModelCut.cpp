@@ -138,11 +138,11 @@ bool Model::CutFaceConvex(Model& frontModel, Model& backModel, const Face& srcFa
         if (firstIsNew) {
             piece.ConnectEdges(side);
         } else {
-            piece.LinkCopiedEdge(side, from, slot, cutData);
+            cutData.LinkCopiedEdge(side, from, slot);
         }
         side = side->Next();
         for (const HalfEdge* h = from->Next(); h != to; h = h->Next(), side = side->Next()) {
-            piece.LinkCopiedEdge(side, h, slot, cutData);
+            cutData.LinkCopiedEdge(side, h, slot);
         }
         for (; side != firstSide; side = side->Next()) piece.ConnectEdges(side);
     };
