@@ -13,6 +13,8 @@
 #include <tuple>
 #include <vector>
 
+#include "game/GameComponents.h"
+
 namespace {
 
 struct Sample {
@@ -118,6 +120,7 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
+    RegisterGameComponents();
     bool csv = false;
     std::vector<std::string> args{argv[0]};
     for (int i = 1; i < argc; ++i) {

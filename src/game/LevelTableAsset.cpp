@@ -22,11 +22,3 @@ std::shared_ptr<LevelTableAsset> LevelTableAsset::Read(const Engine::ResourceFil
     return asset;
 }
 
-namespace {
-
-const bool levelTableAssetLoaderRegistered = [] {
-    Engine::Resources::RegisterLoader<LevelTableAsset>({".asset"}, &LevelTableAsset::Read);
-    return true;
-}();
-
-}  // namespace

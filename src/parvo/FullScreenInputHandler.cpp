@@ -2,12 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/Screen.h"
-
-STARCUT_REGISTER_COMPONENT(Parvo::FullScreenInputHandler, "FullScreenInputHandler")
 
 namespace Parvo {
 

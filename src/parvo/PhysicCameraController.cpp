@@ -6,7 +6,7 @@
 
 #include <fmt/format.h>
 
-#include "engine/core/ComponentRegistry.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -15,8 +15,6 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
-
-STARCUT_REGISTER_COMPONENT(Parvo::PhysicCameraController, "PhysicCameraController")
 
 namespace Parvo {
 

@@ -43,11 +43,6 @@ sf_count_t Read(void* out, sf_count_t count, void* user) {
 sf_count_t Write(const void*, sf_count_t, void*) { return 0; }
 sf_count_t Tell(void* user) { return static_cast<MemoryFile*>(user)->position; }
 
-const bool registered = [] {
-    Resources::RegisterLoader<AudioClip>({".wav"}, &AudioClip::Decode);
-    return true;
-}();
-
 }  // namespace
 
 AudioClip::AudioClip(std::string name, std::vector<std::int16_t> samples, int channels, int sampleRate)

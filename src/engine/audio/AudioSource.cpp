@@ -39,9 +39,13 @@ unsigned AudioSource::Source() const {
 
 void AudioSource::ApplyAll(unsigned name) const {
     alSourcei(name, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
-    alSourcef(name, AL_PITCH, pitch);
-    alSourcef(name, AL_GAIN, volume);
+    alSourcef(name, AL_PITCH, Pitch());
+    alSourcef(name, AL_GAIN, Volume());
 }
+
+float AudioSource::ClampPitch(float value) { return std::isfinite(value) ? std::clamp(value, MinPitch, MaxPitch) : 1.0f; }
+
+float AudioSource::ClampVolume(float value) { return std::isfinite(value) ? std::clamp(value, 0.0f, 1.0f) : 0.0f; }
 
 void AudioSource::ReleaseSource() {
     if (source != 0 && generation == Audio::Generation() && Audio::IsOpen()) {
@@ -70,12 +74,12 @@ void AudioSource::SetLoop(bool value) {
 }
 
 void AudioSource::SetPitch(float value) {
-    pitch = std::isfinite(value) ? std::clamp(value, MinPitch, MaxPitch) : 1.0f;
+    pitch = ClampPitch(value);
     if (const unsigned s = Source()) alSourcef(s, AL_PITCH, pitch);
 }
 
 void AudioSource::SetVolume(float value) {
-    volume = std::isfinite(value) ? std::clamp(value, 0.0f, 1.0f) : 0.0f;
+    volume = ClampVolume(value);
     if (const unsigned s = Source()) alSourcef(s, AL_GAIN, volume);
 }
 

@@ -21,10 +21,10 @@ public:
     bool Loop() const { return loop; }
     void SetLoop(bool value);
     // Playback speed factor, clamped to [MinPitch, MaxPitch].
-    float Pitch() const { return pitch; }
+    float Pitch() const { return ClampPitch(pitch); }
     void SetPitch(float value);
     // Linear gain, clamped to [0, 1].
-    float Volume() const { return volume; }
+    float Volume() const { return ClampVolume(volume); }
     void SetVolume(float value);
 
     // Starts the clip from the beginning, or from the position set while stopped.
@@ -43,12 +43,22 @@ public:
     static constexpr float MinPitch = 0.01f;
     static constexpr float MaxPitch = 3.0f;
 
+    // Designer settings; a template's pitch and volume are clamped like the setters' values.
+    template <class Archive> void Fields(Archive& ar) {
+        ar("clip", clip);
+        ar("loop", loop);
+        ar("pitch", pitch);
+        ar("volume", volume);
+    }
+
 private:
     friend class Audio;
     // The AL source on the current output, created on first use; 0 when there is none.
     unsigned Source() const;
     void ReleaseSource();
     void ApplyAll(unsigned source) const;
+    static float ClampPitch(float value);
+    static float ClampVolume(float value);
 
     std::shared_ptr<AudioClip> clip;
     bool loop = false;

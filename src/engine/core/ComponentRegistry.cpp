@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "engine/core/Transform.h"
 
 namespace Engine {
 namespace {
@@ -24,6 +23,8 @@ void ComponentRegistry::Add(ComponentType type) {
     Types().push_back(std::move(type));
 }
 
+const std::vector<ComponentType>& ComponentRegistry::All() { return Types(); }
+
 const ComponentType* ComponentRegistry::Find(std::string_view name) {
     for (const auto& type : Types())
         if (type.name == name) return &type;
@@ -38,4 +39,3 @@ const ComponentType* ComponentRegistry::Find(std::type_index index) {
 
 }  // namespace Engine
 
-STARCUT_REGISTER_COMPONENT(Engine::Transform, "Transform")

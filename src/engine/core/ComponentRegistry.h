@@ -1,14 +1,16 @@
 #pragma once
 // Component types by name, so that templates can create them and copies can be made of live
-// objects. A component registers once, in its source file:
+// objects. Each layer registers its types in one function called at start-up
+// (RegisterEngineComponents, RegisterParvoComponents, RegisterGameComponents):
 //
-//   STARCUT_REGISTER_COMPONENT(EnemyPart, "EnemyPart");
+//   ComponentRegistry::Register<EnemyPart>("EnemyPart");
 
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -52,6 +54,8 @@ public:
         return true;
     }
 
+    // Every registered type, in registration order.
+    static const std::vector<ComponentType>& All();
     static const ComponentType* Find(std::string_view name);
     static const ComponentType* Find(std::type_index type);
 
@@ -60,11 +64,3 @@ private:
 };
 
 }  // namespace Engine
-
-#define STARCUT_REGISTER_COMPONENT_CONCAT2(a, b) a##b
-#define STARCUT_REGISTER_COMPONENT_CONCAT(a, b) STARCUT_REGISTER_COMPONENT_CONCAT2(a, b)
-#define STARCUT_REGISTER_COMPONENT(Type, Name)                                                        \
-    namespace {                                                                                       \
-    [[maybe_unused]] const bool STARCUT_REGISTER_COMPONENT_CONCAT(registered_, __LINE__) =            \
-        ::Engine::ComponentRegistry::Register<Type>(Name);                                            \
-    }

@@ -302,20 +302,13 @@ nlohmann::ordered_json WriteObjectTree(const GameObject& root) {
     return writeNode(writeNode, root);
 }
 
-namespace {
-
-const bool templateLoaderRegistered = [] {
-    Resources::RegisterLoader<Template>({".json"}, [](const ResourceFile& file) -> std::shared_ptr<Template> {
-        auto parsed = Json::Parse(file.bytes, file.file);
-        if (!parsed.document) {
-            Log::Error("Template " + parsed.error);
-            return nullptr;
-        }
-        return Template::Read(*parsed.document, file.path);
-    });
-    return true;
-}();
-
-}  // namespace
+std::shared_ptr<Template> Template::Load(const ResourceFile& file) {
+    auto parsed = Json::Parse(file.bytes, file.file);
+    if (!parsed.document) {
+        Log::Error("Template " + parsed.error);
+        return nullptr;
+    }
+    return Read(*parsed.document, file.path);
+}
 
 }  // namespace Engine

@@ -23,6 +23,8 @@
 
 namespace Engine {
 
+struct ResourceFile;
+
 class Template final : public Resource {
 public:
     const char* TypeName() const override { return "Template"; }
@@ -44,6 +46,8 @@ public:
     // Reads a template; problems are logged and kept, the tree is built with defaults where it
     // can be. `path` is the resource path (for cycle detection), empty for none.
     static std::shared_ptr<Template> Read(const JsonDocument& document, const std::string& path = {});
+    // The resource loader of ".json" template files: a file that does not parse is logged, null.
+    static std::shared_ptr<Template> Load(const ResourceFile& file);
 
 private:
     std::unique_ptr<GameObject> root;

@@ -3,9 +3,6 @@
 #include <algorithm>
 
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
-#include "engine/core/ComponentRegistry.h"
-
-STARCUT_REGISTER_COMPONENT(Engine::BoxCollider, "BoxCollider")
 
 namespace Engine {
 

@@ -3,9 +3,6 @@
 #include <algorithm>
 
 #include <BulletCollision/CollisionShapes/btCapsuleShape.h>
-#include "engine/core/ComponentRegistry.h"
-
-STARCUT_REGISTER_COMPONENT(Engine::CapsuleCollider, "CapsuleCollider")
 
 namespace Engine {
 

@@ -44,7 +44,7 @@ public:
     float relaxation = 1.0f;
 
     template <class Archive> void Fields(Archive& ar) {
-        ar("type", type);
+        ar("jointType", type);  // "type" names the component in a template
         ar("connectedBody", connectedBody);
         ar("anchor", anchor);
         ar("autoConfigureConnectedAnchor", autoConfigureConnectedAnchor);

@@ -6,9 +6,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/render/Mesh.h"
-#include "engine/core/ComponentRegistry.h"
-
-STARCUT_REGISTER_COMPONENT(Engine::MeshCollider, "MeshCollider")
 
 namespace Engine {
 

@@ -3,9 +3,6 @@
 #include <BulletCollision/CollisionShapes/btStaticPlaneShape.h>
 
 #include "engine/core/Transform.h"
-#include "engine/core/ComponentRegistry.h"
-
-STARCUT_REGISTER_COMPONENT(Engine::PlaneCollider, "PlaneCollider")
 
 namespace Engine {
 

@@ -3,9 +3,6 @@
 #include <algorithm>
 
 #include <BulletCollision/CollisionShapes/btSphereShape.h>
-#include "engine/core/ComponentRegistry.h"
-
-STARCUT_REGISTER_COMPONENT(Engine::SphereCollider, "SphereCollider")
 
 namespace Engine {
 

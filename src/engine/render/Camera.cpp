@@ -2,13 +2,10 @@
 
 #include <cmath>
 
-#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/platform/Screen.h"
-
-STARCUT_REGISTER_COMPONENT(Engine::Camera, "Camera")
 
 namespace Engine {
 namespace {

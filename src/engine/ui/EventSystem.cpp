@@ -4,12 +4,9 @@
 #include <string>
 
 #include "engine/core/Application.h"
-#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/ui/PointerHandlers.h"
 #include "engine/ui/Raycaster.h"
-
-STARCUT_REGISTER_COMPONENT(Engine::EventSystem, "EventSystem")
 
 namespace Engine {
 namespace {

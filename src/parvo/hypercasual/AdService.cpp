@@ -7,7 +7,6 @@
 
 #include <fmt/format.h>
 
-#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Network.h"
@@ -18,8 +17,6 @@
 namespace Parvo::HyperCasual {
 
 using Engine::Sdk::AdNetwork;
-
-STARCUT_REGISTER_COMPONENT(AdService, "Parvo.HyperCasual.AdService");
 
 AdService::AdUnitIds AdService::AdUnitIds::From(const Parvo::AdKeys& keys) {
     return {keys.InterstitialAdUnitId().value_or(std::string()), keys.RewardedAdUnitId().value_or(std::string()),

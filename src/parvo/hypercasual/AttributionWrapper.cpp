@@ -2,14 +2,11 @@
 
 #include <fmt/format.h>
 
-#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/sdk/LocalAttributionSdk.h"
 #include "parvo/hypercasual/AdKeys.h"
 
 namespace Parvo::HyperCasual {
-
-STARCUT_REGISTER_COMPONENT(AttributionWrapper, "AttributionWrapper")
 
 std::string AttributionWrapper::AttributionInfo::ToString() const {
     return fmt::format(

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 
-#include "engine/core/ComponentRegistry.h"
 #include "engine/core/FieldArchive.h"
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
@@ -13,8 +12,6 @@
 #include "parvo/hypercasual/SocialEventsWrapper.h"
 
 namespace Parvo::HyperCasual {
-
-STARCUT_REGISTER_COMPONENT(CpiTestKit, "CpiTestKit")
 
 namespace {
 

@@ -1,6 +1,5 @@
 #include "parvo/hypercasual/CpiTestKitLauncher.h"
 
-#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Template.h"
@@ -8,8 +7,6 @@
 #include "parvo/hypercasual/CpiTestKit.h"
 
 namespace Parvo::HyperCasual {
-
-STARCUT_REGISTER_COMPONENT(CpiTestKitLauncher, "CpiTestKitLauncher")
 
 void CpiTestKitLauncher::OnStart() {
     if (Engine::World::FindAnyObjectOfType<CpiTestKit>()) return;

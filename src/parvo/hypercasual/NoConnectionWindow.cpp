@@ -7,7 +7,6 @@
 
 #include <fmt/format.h>
 
-#include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
@@ -17,8 +16,6 @@
 #include "engine/platform/Network.h"
 
 namespace Parvo::HyperCasual {
-
-STARCUT_REGISTER_COMPONENT(NoConnectionWindow, "NoConnectionWindow")
 
 namespace {
 

@@ -4,12 +4,9 @@
 
 #include <fmt/format.h>
 
-#include "engine/core/ComponentRegistry.h"
 #include "engine/platform/WallClock.h"
 
 namespace Parvo::HyperCasual {
-
-STARCUT_REGISTER_COMPONENT(SocialEventsWrapper, "SocialEventsWrapper")
 
 void SocialEventsWrapper::ManualStart(int& retentionEventsSentFlagsOut, std::int64_t firstOpenTimeTicks,
                                       int retentionEventsSentFlags) {

@@ -11,11 +11,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 
-#include "engine/core/ComponentRegistry.h"
 
 namespace Parvo::HyperCasual {
 
-STARCUT_REGISTER_COMPONENT(SoundManager, "SoundManager")
 namespace {
 
 Engine::Ref<SoundManager>& RunningInstance() {

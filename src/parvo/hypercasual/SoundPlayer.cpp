@@ -3,11 +3,8 @@
 #include "engine/core/Random.h"
 #include "parvo/hypercasual/SoundManager.h"
 
-#include "engine/core/ComponentRegistry.h"
 
 namespace Parvo::HyperCasual {
-
-STARCUT_REGISTER_COMPONENT(SoundPlayer, "SoundPlayer")
 
 void SoundPlayer::OnEnable() {
     if (!manual) Play();

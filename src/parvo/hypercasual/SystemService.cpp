@@ -8,7 +8,6 @@
 #include <fmt/chrono.h>
 
 #include "engine/core/Application.h"
-#include "engine/core/ComponentRegistry.h"
 #include "engine/core/PlayerPrefs.h"
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
@@ -21,8 +20,6 @@
 #include "parvo/hypercasual/Vibrator.h"
 
 namespace Parvo::HyperCasual {
-
-STARCUT_REGISTER_COMPONENT(SystemService, "Parvo.HyperCasual.SystemService");
 
 SystemService::SaveData::SaveData(float renderDpi, bool shadowCascadeEnabled) {
     Verify(renderDpi);

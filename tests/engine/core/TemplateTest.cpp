@@ -35,12 +35,17 @@ struct TestPart : Component {
     void OnStart() override { hp = initialHp; }
 };
 
+class TemplateTest : public AssetTest {
+protected:
+    void SetUp() override {
+        AssetTest::SetUp();
+        static const bool registered = ComponentRegistry::Register<TestCannon>("TestCannon") &&
+                                       ComponentRegistry::Register<TestPart>("TestPart");
+        (void)registered;
+    }
+};
+
 }  // namespace
-
-STARCUT_REGISTER_COMPONENT(TestCannon, "TestCannon")
-STARCUT_REGISTER_COMPONENT(TestPart, "TestPart")
-
-using TemplateTest = AssetTest;
 
 TEST_F(TemplateTest, ReadsAnInertTreeWithResolvedReferences) {
     const auto part = Resources::Load<Template>("Templates/Part");
