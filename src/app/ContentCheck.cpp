@@ -87,7 +87,7 @@ public:
     }
 
     void CheckMaterialSet(const LevelTable& table) {
-        const std::string& set = table.MaterialSetName();
+        const std::string& set = table.colorSettings.materialSetName;
         if (set.empty()) return;
         if (Resources::ListFolder("Materials/" + set).empty())
             Problem("material set \"" + set + "\": no materials under Materials/" + set);

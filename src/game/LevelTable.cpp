@@ -62,8 +62,16 @@ bool LevelTable::CheckPlayable() const {
 }
 
 Level::Settings LevelTable::CreateLevelSettings() const {
-    return Level::Settings(maxFireCurve, landDetectorVersion, fixShockRecoveryBug, failureVersion, headIsLethal,
-                           controlVersion, hpMultiplier, targetingVersion);
+    return Level::Settings{
+        .maxFireCurve = maxFireCurve,
+        .landDetectorVersion = landDetectorVersion,
+        .fixShockRecoveryBug = fixShockRecoveryBug,
+        .failureVersion = failureVersion,
+        .headIsLethal = headIsLethal,
+        .controlVersion = controlVersion,
+        .hpMultiplier = hpMultiplier,
+        .targetingVersion = targetingVersion,
+    };
 }
 
 int LevelTable::NormalizeLevelIndex(int index) const {

@@ -24,8 +24,7 @@ class LevelTable {
 public:
     static constexpr const char* DefaultBulletPrefabName = "Shuriken_0";
 
-    class HitStopSettings {
-    public:
+    struct HitStopSettings {
         float impaleFactor = 0.0f;        // power per unit of damage when a blade sticks
         float cutFactor = 0.0f;           // the same when a blade cuts
         float killFactor = 0.0f;          // the same when a hit kills an enemy
@@ -47,20 +46,9 @@ public:
             ar("monochromeStrength", monochromeStrength);
             ar("adaptiveTimeScaleEnabled", adaptiveTimeScaleEnabled);
         }
-
-        float ImpaleFactor() const { return impaleFactor; }
-        float CutFactor() const { return cutFactor; }
-        float KillFactor() const { return killFactor; }
-        float LastKillFactor() const { return lastKillFactor; }
-        float Decay() const { return decay; }
-        float Delay() const { return delay; }
-        float MinSlowScale() const { return minSlowScale; }
-        float MonochromeStrength() const { return monochromeStrength; }
-        bool AdaptiveTimeScaleEnabled() const { return adaptiveTimeScaleEnabled; }
     };
 
-    class CameraSettings {
-    public:
+    struct CameraSettings {
         int version = 0;                    // ≤ 7 simple follow; ≥ 8 framing and zoom; ≥ 15 softer after death
         float proximityFactor = 8.0f;       // pull toward the player when enemies are near
         float proximityPower = 3.0f;        // exponent of the distance in that pull
@@ -76,17 +64,9 @@ public:
             ar("zoomOutSpeed", zoomOutSpeed);
             ar("proximityVector", proximityVector);
         }
-
-        int Version() const { return version; }
-        float ProximityFactor() const { return proximityFactor; }
-        float ProximityPower() const { return proximityPower; }
-        const Engine::Vector3& ProximityVector() const { return proximityVector; }
-        float ZoomInSpeed() const { return zoomInSpeed; }
-        float ZoomOutSpeed() const { return zoomOutSpeed; }
     };
 
-    class LightingData {
-    public:
+    struct LightingData {
         std::string lightingSceneName;  // the scene loaded is "Lighting_" + this
         int levelCount = 0;             // consecutive levels lit by this scene
 
@@ -94,13 +74,9 @@ public:
             ar("lightingSceneName", lightingSceneName);
             ar("levelCount", levelCount);
         }
-
-        const std::string& LightingSceneName() const { return lightingSceneName; }
-        int LevelCount() const { return levelCount; }
     };
 
-    class ColorSettings {
-    public:
+    struct ColorSettings {
         std::string materialSetName;  // folder under "Materials/"; empty = none
         std::vector<LightingData> lightings;
 
@@ -109,14 +85,12 @@ public:
             ar("lightings", lightings);
         }
 
-        const std::string& MaterialSetName() const { return materialSetName; }
         // The lightings form a cycle of as many levels as their counts add up to; none when that
         // sum is 0 or less. A negative index always gets the first entry.
         std::optional<std::string> GetLightingSceneName(int levelIndex) const;
     };
 
-    class BulletData {
-    public:
+    struct BulletData {
         std::string prefabName;  // blade template under "Bullets/", e.g. "Shuriken_0"
         double cost = 0.0;       // a price the table carries; nothing reads it
 
@@ -124,11 +98,9 @@ public:
             ar("prefabName", prefabName);
             ar("cost", cost);
         }
-
-        const std::string& PrefabName() const { return prefabName; }
-        double Cost() const { return cost; }
     };
 
+    // The designer fields, read and written under these names; read them directly.
     std::vector<BulletData> bullets;
     std::string rootPath;             // sub-folder of the level templates under "Levels/"
     int failMessageVersion = 0;       // 1 = encouraging message after a failure before an advertisement
@@ -208,23 +180,11 @@ public:
     std::shared_ptr<Engine::Template> LoadBulletPrefab(const std::string& bulletName) const;
     // "Bullets/" + the template name LoadBulletPrefab uses for bulletName.
     std::string BulletPrefabPath(const std::string& bulletName) const;
-    const CameraSettings& GetCameraSettings() const { return camera; }
-    const HitStopSettings& GetHitStopSettings() const { return hitStop; }
 
     // A table without levels cannot be played: every level lookup on it fails.
     bool HasLevels() const { return !levelNames.empty(); }
 
     int Count() const { return static_cast<int>(levelNames.size()); }
-    int LevelEndVersion() const { return failMessageVersion; }
-    int TargetingVersion() const { return targetingVersion; }
-    float ClearWait() const { return clearWait; }
-    float FailWait() const { return failWait; }
-    bool TargetCursorEnabled() const { return targetCursorEnabled; }
-    int SoundVersion() const { return soundVersion; }
-    int DrawingEffectVersion() const { return drawingEffectVersion; }
-    const std::string& MaterialSetName() const { return colorSettings.materialSetName; }
-    float FireInputCurveThreshold() const { return fireInputCurveThreshold; }
-    bool BakeScale() const { return bakeScale; }
 
 private:
     // The index taken into 0 … Count() − 1; −1 when the table has no levels.

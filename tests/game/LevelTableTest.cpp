@@ -40,16 +40,6 @@ protected:
         return table;
     }
 
-    static void ExpectSameSwitches(const Level::Settings& actual, const Level::Settings& expected) {
-        EXPECT_EQ(actual.MaxFireCurve(), expected.maxFireCurve);
-        EXPECT_EQ(actual.LandDetectorVersion(), expected.landDetectorVersion);
-        EXPECT_EQ(actual.FixShockRecoveryBug(), expected.fixShockRecoveryBug);
-        EXPECT_EQ(actual.FailureVersion(), expected.failureVersion);
-        EXPECT_EQ(actual.HeadIsLethal(), expected.headIsLethal);
-        EXPECT_EQ(actual.ControlVersion(), expected.controlVersion);
-        EXPECT_EQ(actual.HpMultiplier(), expected.hpMultiplier);
-        EXPECT_EQ(actual.TargetingVersion(), expected.targetingVersion);
-    }
 };
 
 TEST_F(LevelTableTest, ReadsEveryFieldUnderItsName) {
@@ -60,46 +50,53 @@ TEST_F(LevelTableTest, ReadsEveryFieldUnderItsName) {
     EXPECT_EQ(table->Name(), "Full");
 
     ASSERT_EQ(table->bullets.size(), 2u);
-    EXPECT_EQ(table->bullets[0].PrefabName(), "Kunai_0");
-    EXPECT_EQ(table->bullets[0].Cost(), 120.5);
-    EXPECT_EQ(table->bullets[1].Cost(), 1e12);  // 64-bit: a float would round it
+    EXPECT_EQ(table->bullets[0].prefabName, "Kunai_0");
+    EXPECT_EQ(table->bullets[0].cost, 120.5);
+    EXPECT_EQ(table->bullets[1].cost, 1e12);  // 64-bit: a float would round it
     EXPECT_EQ(table->rootPath, "Sub");
-    EXPECT_EQ(table->LevelEndVersion(), 1);
-    EXPECT_EQ(table->ClearWait(), 2.5f);
-    EXPECT_EQ(table->FailWait(), 3.5f);
-    EXPECT_EQ(table->TargetingVersion(), 12);
-    EXPECT_TRUE(table->TargetCursorEnabled());
-    EXPECT_EQ(table->SoundVersion(), 3);
-    EXPECT_EQ(table->DrawingEffectVersion(), 4);
-    EXPECT_EQ(table->FireInputCurveThreshold(), 0.25f);
-    EXPECT_TRUE(table->BakeScale());
+    EXPECT_EQ(table->failMessageVersion, 1);
+    EXPECT_EQ(table->clearWait, 2.5f);
+    EXPECT_EQ(table->failWait, 3.5f);
+    EXPECT_EQ(table->targetingVersion, 12);
+    EXPECT_TRUE(table->targetCursorEnabled);
+    EXPECT_EQ(table->soundVersion, 3);
+    EXPECT_EQ(table->drawingEffectVersion, 4);
+    EXPECT_EQ(table->fireInputCurveThreshold, 0.25f);
+    EXPECT_TRUE(table->bakeScale);
     EXPECT_EQ(table->Count(), 3);
-    EXPECT_EQ(table->MaterialSetName(), "Pastel");
+    EXPECT_EQ(table->colorSettings.materialSetName, "Pastel");
 
-    ExpectSameSwitches(table->CreateLevelSettings(), Level::Settings(1.75f, 8, true, 9, true, 17, 2.5f, 12));
+    EXPECT_EQ(table->CreateLevelSettings(), (Level::Settings{.maxFireCurve = 1.75f,
+                                                             .landDetectorVersion = 8,
+                                                             .fixShockRecoveryBug = true,
+                                                             .failureVersion = 9,
+                                                             .headIsLethal = true,
+                                                             .controlVersion = 17,
+                                                             .hpMultiplier = 2.5f,
+                                                             .targetingVersion = 12}));
 
-    const auto& hitStop = table->GetHitStopSettings();
-    EXPECT_EQ(hitStop.ImpaleFactor(), 0.1f);
-    EXPECT_EQ(hitStop.CutFactor(), 0.2f);
-    EXPECT_EQ(hitStop.KillFactor(), 0.3f);
-    EXPECT_EQ(hitStop.LastKillFactor(), 0.4f);
-    EXPECT_EQ(hitStop.Decay(), 5.0f);
-    EXPECT_EQ(hitStop.Delay(), 0.05f);
-    EXPECT_EQ(hitStop.MinSlowScale(), 0.125f);
-    EXPECT_EQ(hitStop.MonochromeStrength(), 0.75f);
-    EXPECT_TRUE(hitStop.AdaptiveTimeScaleEnabled());
+    const auto& hitStop = table->hitStop;
+    EXPECT_EQ(hitStop.impaleFactor, 0.1f);
+    EXPECT_EQ(hitStop.cutFactor, 0.2f);
+    EXPECT_EQ(hitStop.killFactor, 0.3f);
+    EXPECT_EQ(hitStop.lastKillFactor, 0.4f);
+    EXPECT_EQ(hitStop.decay, 5.0f);
+    EXPECT_EQ(hitStop.delay, 0.05f);
+    EXPECT_EQ(hitStop.minSlowScale, 0.125f);
+    EXPECT_EQ(hitStop.monochromeStrength, 0.75f);
+    EXPECT_TRUE(hitStop.adaptiveTimeScaleEnabled);
 
-    const auto& camera = table->GetCameraSettings();
-    EXPECT_EQ(camera.Version(), 15);
-    EXPECT_EQ(camera.ProximityFactor(), 6.0f);
-    EXPECT_EQ(camera.ProximityPower(), 2.0f);
-    EXPECT_EQ(camera.ZoomInSpeed(), 0.5f);
-    EXPECT_EQ(camera.ZoomOutSpeed(), 1.5f);
-    EXPECT_EQ(camera.ProximityVector(), Engine::Vector3(0.25f, 1.0f, -2.0f));
+    const auto& camera = table->camera;
+    EXPECT_EQ(camera.version, 15);
+    EXPECT_EQ(camera.proximityFactor, 6.0f);
+    EXPECT_EQ(camera.proximityPower, 2.0f);
+    EXPECT_EQ(camera.zoomInSpeed, 0.5f);
+    EXPECT_EQ(camera.zoomOutSpeed, 1.5f);
+    EXPECT_EQ(camera.proximityVector, Engine::Vector3(0.25f, 1.0f, -2.0f));
 
     ASSERT_EQ(table->colorSettings.lightings.size(), 2u);
-    EXPECT_EQ(table->colorSettings.lightings[1].LightingSceneName(), "Night");
-    EXPECT_EQ(table->colorSettings.lightings[1].LevelCount(), 3);
+    EXPECT_EQ(table->colorSettings.lightings[1].lightingSceneName, "Night");
+    EXPECT_EQ(table->colorSettings.lightings[1].levelCount, 3);
 }
 
 TEST_F(LevelTableTest, AbsentKeysKeepDefaultsAndUnknownKeysAreIgnored) {
@@ -114,13 +111,13 @@ TEST_F(LevelTableTest, AbsentKeysKeepDefaultsAndUnknownKeysAreIgnored) {
     EXPECT_EQ(Engine::WriteFields(*table), Engine::WriteFields(expected));
 
     // The defaults a table may rely on by leaving keys out.
-    EXPECT_EQ(table->ClearWait(), 1.0f);
-    EXPECT_EQ(table->FailWait(), 1.0f);
+    EXPECT_EQ(table->clearWait, 1.0f);
+    EXPECT_EQ(table->failWait, 1.0f);
     EXPECT_EQ(table->maxFireCurve, 1.0f);
     EXPECT_EQ(table->hpMultiplier, 1.0f);
-    EXPECT_EQ(table->camera.ProximityFactor(), 8.0f);
-    EXPECT_EQ(table->camera.ProximityPower(), 3.0f);
-    EXPECT_EQ(table->camera.ProximityVector(), Engine::Vector3(0.0f, 0.5f, -1.0f));
+    EXPECT_EQ(table->camera.proximityFactor, 8.0f);
+    EXPECT_EQ(table->camera.proximityPower, 3.0f);
+    EXPECT_EQ(table->camera.proximityVector, Engine::Vector3(0.0f, 0.5f, -1.0f));
     EXPECT_EQ(table->LevelTemplatePath(1), "Levels/B");
     EXPECT_FALSE(table->GetLightingSceneName(0));
 }
@@ -160,8 +157,8 @@ TEST_F(LevelTableTest, LoadFallsBackFromTheTextToTheAsset) {
     }
     const auto asset = Resources::Load<LevelTableAsset>("LevelTables/AssetOnly");
     ASSERT_TRUE(asset);
-    EXPECT_EQ(asset->LevelTable().GetCameraSettings().ProximityVector(), Engine::Vector3(1.0f, 2.0f, 3.0f));
-    EXPECT_EQ(LevelTable::Load("Empty")->ClearWait(), 4.0f);
+    EXPECT_EQ(asset->LevelTable().camera.proximityVector, Engine::Vector3(1.0f, 2.0f, 3.0f));
+    EXPECT_EQ(LevelTable::Load("Empty")->clearWait, 4.0f);
 }
 
 TEST_F(LevelTableTest, MistypedMembersAreLoggedWithLineAndPathAndKeepTheirDefaults) {
@@ -170,10 +167,10 @@ TEST_F(LevelTableTest, MistypedMembersAreLoggedWithLineAndPathAndKeepTheirDefaul
     ASSERT_TRUE(table);
     EXPECT_TRUE(log.Contains(LogType::Error, "Mistyped.json:3: /clearWait: expected a number, found a string"));
     EXPECT_TRUE(log.Contains(LogType::Error, "Mistyped.json:5: /camera/version: expected an integer, found a string"));
-    EXPECT_EQ(table->ClearWait(), 1.0f);
-    EXPECT_EQ(table->camera.Version(), 0);
+    EXPECT_EQ(table->clearWait, 1.0f);
+    EXPECT_EQ(table->camera.version, 0);
     EXPECT_EQ(table->hpMultiplier, 3.0f);  // an integer where a float is wanted is fine
-    EXPECT_EQ(table->camera.ProximityFactor(), 5.0f);
+    EXPECT_EQ(table->camera.proximityFactor, 5.0f);
 }
 
 TEST_F(LevelTableTest, WrapsIndices) {
@@ -277,11 +274,13 @@ TEST_F(LevelTableTest, BladesAreFoundByBaseNameWithTheDefaultAsFallback) {
 }
 
 TEST_F(LevelTableTest, LevelSettingsTakeTheLevelsLandDetectorOverride) {
-    const Level::Settings src(1.5f, 4, true, 8, true, 17, 2.0f, 12);
+    const Level::Settings src{.maxFireCurve = 1.5f, .landDetectorVersion = 4, .headIsLethal = true, .targetingVersion = 12};
     const struct { int override; int expected; } cases[] = {{2, 2}, {0, 0}, {-1, 4}, {-100, 4}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.override);
-        ExpectSameSwitches(Level::Settings(src, c.override), Level::Settings(1.5f, c.expected, true, 8, true, 17, 2.0f, 12));
+        Level::Settings expected = src;
+        expected.landDetectorVersion = c.expected;
+        EXPECT_EQ(src.WithLandDetectorOverride(c.override), expected);
     }
 }
 
