@@ -12,6 +12,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
@@ -136,6 +137,9 @@ bool OpenDevice() {
 bool Audio::Open(Output output) {
     Close();
     StartLibrary();
+    // The clocked output keeps pace with the frame clock also while no source asks for it.
+    static const int syncEntry = Application::AddEngineService(FramePhase::LateServices, "audio sync", [] { Sync(); });
+    (void)syncEntry;
     AudioState& s = State();
     bool opened = false;
     if (output == Output::Device) {

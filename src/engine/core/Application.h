@@ -1,26 +1,34 @@
 #pragma once
-// The frame loop, the same for the window and for headless runs:
-//   1. platform events and the event system (pointer press / release),
-//   2. physics steps while the accumulated frame time covers the fixed step,
-//   3. frame steps, then routines,
-//   4. end-of-frame frees, then rendering (skipped headless).
+// The frame loop, the same for the window and for headless runs: one ordered list of named
+// phases (FramePhase.h), each a list of named entries run in the order they were added. The
+// engine's own work (resource requests, the components' physics-step and frame hooks, routines,
+// frees) is a set of entries like any other; the window, the renderer, the UI and the audio add
+// theirs to the phase they belong to.
+//
+//   Application::Add(FramePhase::Render, "renderer", [] { renderer.Draw(); });
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "engine/core/FramePhase.h"
 #include "engine/core/Time.h"
 
 namespace Engine {
 
 class Application {
 public:
-    // Platform and renderer plug in here; both may stay empty (headless, tests).
-    static void SetEventPump(std::function<void()> pump);
-    static void SetRenderer(std::function<void()> render);
+    // Adds work to a phase, after the entries already there; the id removes it again. An entry
+    // added or removed while a phase runs takes effect from the next run of that phase.
+    static int Add(FramePhase phase, std::string name, std::function<void()> work);
+    // An entry that belongs to an engine layer (audio sync, a renderer): it outlives Reset.
+    static int AddEngineService(FramePhase phase, std::string name, std::function<void()> work);
+    static void Remove(int id);
+    // "Phase/name" for every entry, in the order a frame runs them (tests, diagnostics).
+    static std::vector<std::string> FrameOrder();
+
     static void SetClock(std::unique_ptr<Clock> clock);
-    // Other per-frame work of the engine (resource requests, audio), run before the physics steps.
-    static int AddFrameService(std::function<void()> service);
-    static void RemoveFrameService(int id);
 
     // ≤ 0 means the platform default (no cap).
     static int TargetFrameRate();
@@ -32,7 +40,7 @@ public:
     static void Quit();
     static bool QuitRequested();
 
-    // Forgets the plug-ins and the clock and resets time (tests).
+    // Forgets the entries added with Add and the clock, and resets time; engine services stay.
     static void Reset();
 };
 

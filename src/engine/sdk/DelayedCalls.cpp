@@ -5,9 +5,9 @@
 
 namespace Engine::Sdk {
 
-DelayedCalls::DelayedCalls() : serviceId(Application::AddFrameService([this] { Update(); })) {}
+DelayedCalls::DelayedCalls() : serviceId(Application::Add(FramePhase::Requests, "sdk callbacks", [this] { Update(); })) {}
 
-DelayedCalls::~DelayedCalls() { Application::RemoveFrameService(serviceId); }
+DelayedCalls::~DelayedCalls() { Application::Remove(serviceId); }
 
 void DelayedCalls::After(double seconds, std::function<void()> call) {
     // The first update after this call subtracts the frame that was already running.

@@ -1,8 +1,8 @@
 #pragma once
-// Calls an SDK stand-in makes "later": each runs on the main thread, from a frame service, once
-// its delay in real (unscaled) seconds has passed. A delay of 0 runs on the next frame, as an SDK
-// callback would never arrive inside the call that caused it. Application::Reset (tests) forgets
-// frame services: one made before a reset no longer runs.
+// Calls an SDK stand-in makes "later": each runs on the main thread, in the frame's Requests
+// phase, once its delay in real (unscaled) seconds has passed. A delay of 0 runs on the next
+// frame, as an SDK callback would never arrive inside the call that caused it. Application::Reset
+// (tests) forgets phase entries: one made before a reset no longer runs.
 
 #include <functional>
 #include <vector>

@@ -64,13 +64,13 @@ EventSystem* EventSystem::Current() { return CurrentSystem().Get(); }
 void EventSystem::OnEnable() {
     CurrentSystem() = Ref<EventSystem>(this);
     Ref<EventSystem> self(this);
-    frameService = Application::AddFrameService([self] {
+    frameService = Application::Add(FramePhase::Input, "event system", [self] {
         if (EventSystem* system = self.Get(); system && system->IsActiveAndEnabled()) system->Process();
     });
 }
 
 void EventSystem::OnDisable() {
-    Application::RemoveFrameService(frameService);
+    Application::Remove(frameService);
     frameService = 0;
     if (CurrentSystem().Get() == this || !CurrentSystem()) CurrentSystem() = nullptr;
 }
