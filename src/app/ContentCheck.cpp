@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Template.h"
+#include "engine/render/MaterialSet.h"
 #include "game/AbTests.h"
 #include "game/LevelTable.h"
 
@@ -89,8 +90,11 @@ public:
     void CheckMaterialSet(const LevelTable& table) {
         const std::string& set = table.colorSettings.materialSetName;
         if (set.empty()) return;
-        if (Resources::ListFolder("Materials/" + set).empty())
-            Problem("material set \"" + set + "\": no materials under Materials/" + set);
+        // The materials as the game loads them: every unreadable file or value is a problem.
+        std::vector<std::string> problems;
+        Engine::MaterialSet::Load(set, &problems);
+        for (const std::string& problem : problems)
+            Problem(problem.rfind("material set ", 0) == 0 ? problem : "material set \"" + set + "\": " + problem);
     }
 
 private:
