@@ -15,6 +15,14 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/PostVolume.h"
+#include "engine/render/ReflectionProbe.h"
+#include "engine/render/RenderPipelineSettings.h"
 #include "engine/ui/EventSystem.h"
 
 namespace Engine {
@@ -34,11 +42,19 @@ void RegisterEngineComponents() {
     ComponentRegistry::Register<MeshCollider>("MeshCollider");
     ComponentRegistry::Register<PlaneCollider>("PlaneCollider");
     ComponentRegistry::Register<Camera>("Camera");
+    ComponentRegistry::Register<MeshFilter>("MeshFilter");
+    ComponentRegistry::Register<MeshRenderer>("MeshRenderer");
+    ComponentRegistry::Register<LineRenderer>("LineRenderer");
+    ComponentRegistry::Register<Light>("Light");
+    ComponentRegistry::Register<ReflectionProbe>("ReflectionProbe");
+    ComponentRegistry::Register<PostVolume>("PostVolume");
     ComponentRegistry::Register<AudioSource>("AudioSource");
     ComponentRegistry::Register<EventSystem>("EventSystem");
 
     Resources::RegisterLoader<Template>({".json"}, &Template::Load);
     Resources::RegisterLoader<AudioClip>({".wav"}, &AudioClip::Decode);
+    Resources::RegisterLoader<Material>({".json"}, &Material::Read);
+    Resources::RegisterLoader<RenderPipelineSettings>({".json"}, &RenderPipelineSettings::Read);
 }
 
 }  // namespace Engine

@@ -71,13 +71,4 @@ std::shared_ptr<Material> Material::Read(const ResourceFile& file) {
     return material;
 }
 
-namespace {
-
-const bool materialLoaderRegistered = [] {
-    Resources::RegisterLoader<Material>({".json"}, &Material::Read);
-    return true;
-}();
-
-}  // namespace
-
 }  // namespace Engine

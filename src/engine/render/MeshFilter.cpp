@@ -1,9 +1,7 @@
 #include "engine/render/MeshFilter.h"
 
-#include "engine/core/ComponentRegistry.h"
 #include "engine/render/PrimitiveMeshes.h"
 
-STARCUT_REGISTER_COMPONENT(Engine::MeshFilter, "MeshFilter")
 
 namespace Engine {
 

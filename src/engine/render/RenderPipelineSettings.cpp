@@ -46,13 +46,4 @@ std::shared_ptr<RenderPipelineSettings> RenderPipelineSettings::Read(const Resou
     return settings;
 }
 
-namespace {
-
-const bool pipelineLoaderRegistered = [] {
-    Resources::RegisterLoader<RenderPipelineSettings>({".json"}, &RenderPipelineSettings::Read);
-    return true;
-}();
-
-}  // namespace
-
 }  // namespace Engine
