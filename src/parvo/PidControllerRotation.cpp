@@ -1,6 +1,5 @@
 #include "parvo/PidControllerRotation.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Log.h"
@@ -17,7 +16,9 @@ Vector3 PidControllerRotation::Log(const Quaternion& q) {
     Vector3 result(0.0f);
     float angle = 0.0f;
     if (s != 0.0f) {
-        angle = 2.0f * std::acos(std::clamp(q.w, -1.0f, 1.0f));
+        // atan2 keeps small angles that acos(w) loses to w rounding to 1 (below about 0.5 mrad),
+        // and needs no unit quaternion.
+        angle = 2.0f * std::atan2(std::sqrt(s), q.w);
         if (angle >= Engine::Math::Pi) angle -= 2.0f * Engine::Math::Pi;
         result = v * (angle / std::sqrt(s));
     }

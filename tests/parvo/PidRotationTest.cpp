@@ -64,6 +64,18 @@ TEST(PidRotation, ErrorIsTheShorterRotationVector) {
     }
 }
 
+TEST(PidRotation, SmallErrorsKeepTheirSize) {
+    // Below about 0.5 mrad the cosine of half the angle rounds to 1 in float; the error must not.
+    const Vector3 axis = glm::normalize(Vector3(-2, 1, 3));
+    for (const float angle : {1e-6f, 5e-5f, 4e-4f, 2e-3f}) {
+        SCOPED_TRACE(angle);
+        PidControllerRotation pid(Gains(1, 0, 0));
+        const Vector3 e = pid.Update(Identity(), glm::angleAxis(angle, axis), 0.02f, 1.0f);
+        EXPECT_NEAR(glm::length(e), angle, angle * 1e-3f);
+        EXPECT_GT(glm::dot(e, axis), 0.0f);
+    }
+}
+
 TEST(PidRotation, NaturalFrameAndUpdateRatio) {
     // The body rests when its rotation is the goal times localToNatural.
     const Quaternion natural = AngleAxis(35, Vector3(1, 1, 0));

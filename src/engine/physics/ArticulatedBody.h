@@ -23,8 +23,12 @@ public:
     JointType jointType = JointType::Spherical;
     Vector3 anchorPosition{0.0f};  // joint pivot, local to this object (scaled like TransformPoint)
     Vector3 axis{1.0f, 0.0f, 0.0f};  // revolute axis, or the twist axis of a spherical joint (local)
-    float swingLimit = Math::Pi;   // rad, spherical swing off the rest pose either way (≥ π: free)
-    float twistLimit = Math::Pi;   // rad, spherical twist about `axis` either way
+    Vector3 secondaryAxis{0.0f, 1.0f, 0.0f};  // spherical: first swing axis, local (made perpendicular to axis)
+    // Spherical limits off the rest pose, either way (≥ π: free). The swing stays inside an
+    // elliptic cone: swingLimit1 about secondaryAxis, swingLimit2 about axis × secondaryAxis.
+    float swingLimit1 = Math::Pi;  // rad
+    float swingLimit2 = Math::Pi;  // rad
+    float twistLimit = Math::Pi;   // rad, about `axis`
     float lowLimit = -Math::Pi;    // rad, revolute range (the whole circle: free)
     float highLimit = Math::Pi;
     bool immovable = false;        // root only: fixed in the world
@@ -36,7 +40,9 @@ public:
         ar("jointType", jointType);
         ar("anchorPosition", anchorPosition);
         ar("axis", axis);
-        ar("swingLimit", swingLimit);
+        ar("secondaryAxis", secondaryAxis);
+        ar("swingLimit1", swingLimit1);
+        ar("swingLimit2", swingLimit2);
         ar("twistLimit", twistLimit);
         ar("lowLimit", lowLimit);
         ar("highLimit", highLimit);

@@ -481,6 +481,9 @@ void PhysicsWorld::RebuildBodyShape(PhysicsBody& body) {
         }
         rigidBody->setWorldTransform(comWorld.ToBt());
         rigidBody->setInterpolationWorldTransform(comWorld.ToBt());
+        // The world tensor Bullet derives from the principal moments belongs to the new pose;
+        // the next step's impulses (a cut's separating pair among them) are resolved with it.
+        rigidBody->updateInertiaTensor();
         rigidBody->setUserIndex(KindBody);
         dynamicsWorld->addRigidBody(rigidBody, 1, -1);
         std::erase(filterDirty, object);

@@ -10,13 +10,14 @@
 #include <BulletDynamics/Featherstone/btMultiBodyDynamicsWorld.h>
 #include <BulletDynamics/Featherstone/btMultiBodyJointLimitConstraint.h>
 #include <BulletDynamics/Featherstone/btMultiBodyLinkCollider.h>
-#include <BulletDynamics/Featherstone/btMultiBodySphericalJointLimit.h>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/ArticulatedBody.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/JointFrame.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/SphericalJointLimit.h"
 
 namespace Engine {
 
@@ -221,10 +222,14 @@ void PhysicsWorld::BuildArticulation(const std::vector<ArticulatedBody*>& links)
         if (i < 0) continue;
         std::unique_ptr<btMultiBodyConstraint> limit;
         if (link.jointType == ArticulatedBody::JointType::Spherical &&
-            (link.swingLimit < Math::Pi || link.twistLimit < Math::Pi)) {
-            const float swing = std::clamp(link.swingLimit, 0.0f, Math::Pi * 0.99f);
-            limit = std::make_unique<btMultiBodySphericalJointLimit>(a->body.get(), i, swing, swing,
-                                                                     std::clamp(link.twistLimit, 0.0f, Math::Pi), 1e4f);
+            std::min({link.swingLimit1, link.swingLimit2, link.twistLimit}) < Math::Pi) {
+            const ArticulatedBody& parent = *links[a->body->getParent(i) + 1];
+            const Quaternion frame = JointFrame(link.axis, link.secondaryAxis);
+            const SphericalJointLimit::Frames frames{
+                glm::inverse(link.comFrame.rotation) * frame,
+                glm::inverse(parent.comFrame.rotation) * link.restRotation * frame};
+            limit = std::make_unique<SphericalJointLimit>(a->body.get(), i, frames, link.swingLimit1, link.swingLimit2,
+                                                          link.twistLimit, 1e4f);
         } else if (link.jointType == ArticulatedBody::JointType::Revolute &&
                    (link.lowLimit > -Math::Pi || link.highLimit < Math::Pi)) {
             limit = std::make_unique<btMultiBodyJointLimitConstraint>(a->body.get(), i, link.lowLimit, link.highLimit);

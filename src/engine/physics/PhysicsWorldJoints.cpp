@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Joint.h"
+#include "engine/physics/JointFrame.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -25,13 +26,10 @@ Pose RigidPose(const Transform& t) { return {t.Position(), t.Rotation()}; }
 
 // Joint frame rotation in the body object's rotation: x = axis for a ball, z = axis for a hinge.
 Quaternion FrameRotation(const Joint& joint) {
-    const Vector3 x = Math::Normalize(joint.axis) == Vector3(0.0f) ? Vector3(1, 0, 0) : Math::Normalize(joint.axis);
-    Vector3 y = joint.secondaryAxis - x * glm::dot(x, joint.secondaryAxis);
-    if (Math::Normalize(y) == Vector3(0.0f)) y = std::abs(x.y) < 0.9f ? Vector3(0, 1, 0) - x * x.y : Vector3(1, 0, 0) - x * x.x;
-    y = glm::normalize(y);
-    const Vector3 z = glm::cross(x, y);
-    const glm::mat3 basis = joint.type == Joint::Type::Hinge ? glm::mat3(y, z, x) : glm::mat3(x, y, z);
-    return glm::normalize(glm::quat_cast(basis));
+    const Quaternion ball = JointFrame(joint.axis, joint.secondaryAxis);
+    if (joint.type != Joint::Type::Hinge) return ball;
+    const glm::mat3 m = glm::mat3_cast(ball);
+    return glm::normalize(glm::quat_cast(glm::mat3(m[1], m[2], m[0])));
 }
 
 bool Usable(const Rigidbody* body) { return body && body->Alive() && body->InWorld(); }
@@ -131,7 +129,7 @@ void PhysicsWorld::ApplyJointSprings() {
         const Quaternion frameB = (b ? b->GetTransform().Rotation() : Math::Identity()) * j->connectedRestRotation;
         Quaternion delta = glm::normalize(frameB * glm::inverse(frameA));
         if (delta.w < 0.0f) delta = -delta;
-        const float angle = 2.0f * std::acos(std::clamp(delta.w, -1.0f, 1.0f));
+        const float angle = 2.0f * std::atan2(glm::length(Vector3(delta.x, delta.y, delta.z)), delta.w);
         const Vector3 error = Math::Normalize(Vector3(delta.x, delta.y, delta.z)) * angle;
         const Vector3 relative = a->AngularVelocity() - (b ? b->AngularVelocity() : Vector3(0.0f));
         Vector3 torque = error * j->spring - relative * j->damper;

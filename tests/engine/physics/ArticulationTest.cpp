@@ -69,10 +69,12 @@ TEST_F(ArticulationTest, LimitsHoldTheRestPoseRange) {
         SCOPED_TRACE(static_cast<int>(c.type));
         SetUp();
         arm->jointType = c.type;
-        arm->swingLimit = c.limit;
+        // A limb twists about its long axis; a hinge turns about x.
+        arm->axis = c.type == ArticulatedBody::JointType::Spherical ? Vector3(0, 1, 0) : Vector3(1, 0, 0);
+        arm->secondaryAxis = {1, 0, 0};
+        arm->swingLimit1 = arm->swingLimit2 = c.limit;
         arm->lowLimit = -c.limit;
         arm->highLimit = c.limit;
-        arm->axis = {1, 0, 0};
         arm->SetVelocity(Vector3(0, 0, 5));  // stored until the articulation is built
         Physics::SyncTransforms();
         arm->SetVelocity(Vector3(0, 0, 5));
@@ -84,6 +86,47 @@ TEST_F(ArticulationTest, LimitsHoldTheRestPoseRange) {
         }
         EXPECT_GT(maxTilt, c.limit * 0.8f);
         EXPECT_LT(maxTilt, c.limit + 0.08f);
+        TearDown();
+    }
+}
+
+TEST_F(ArticulationTest, SphericalLimitsFollowTheJointAxesAndAnEllipticCone) {
+    // A steady torque about each world axis drives the arm to the limit of that motion: the twist
+    // about `axis`, or the cone's half-angle about secondaryAxis or axis × secondaryAxis.
+    struct Frame {
+        const char* name;
+        Vector3 axis, secondaryAxis;
+        float swing1, swing2, twist;
+    };
+    const Frame limb{"twist about the arm's length", {0, 1, 0}, {1, 0, 0}, 0.9f, 0.4f, 0.3f};
+    const Frame across{"twist across the arm", {1, 0, 0}, {0, 0, 1}, 0.8f, 0.3f, 0.5f};
+    const struct { const Frame* frame; Vector3 torque; float reached; } cases[] = {
+        {&limb, {1, 0, 0}, 0.9f},    // swing 1
+        {&limb, {0, 0, 1}, 0.4f},    // swing 2
+        {&limb, {0, 1, 0}, 0.3f},    // twist
+        {&across, {0, 0, -1}, 0.8f}, // swing 1, the other way round
+        {&across, {0, 1, 0}, 0.3f},  // swing 2 about x × z = −y, pushed the other way
+        {&across, {1, 0, 0}, 0.5f},  // twist
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.frame->name) + ", torque " + std::to_string(c.torque.x) + " " +
+                     std::to_string(c.torque.y) + " " + std::to_string(c.torque.z));
+        SetUp();
+        Physics::SetGravity(Vector3(0.0f));
+        arm->axis = c.frame->axis;
+        arm->secondaryAxis = c.frame->secondaryAxis;
+        arm->swingLimit1 = c.frame->swing1;
+        arm->swingLimit2 = c.frame->swing2;
+        arm->twistLimit = c.frame->twist;
+        for (int i = 0; i < 180; ++i) {
+            arm->AddTorque(c.torque * 0.5f);
+            Physics::Simulate(Step);
+        }
+        const Quaternion q = armObject->GetTransform().Rotation();
+        const Vector3 v(q.x, q.y, q.z);
+        // Turned about the torque's axis only, by the limit's angle.
+        EXPECT_GT(glm::dot(Math::Normalize(v), c.torque), 0.99f);
+        EXPECT_NEAR(2.0f * std::atan2(glm::length(v), std::abs(q.w)), c.reached, 0.03f);
         TearDown();
     }
 }

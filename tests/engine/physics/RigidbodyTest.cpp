@@ -77,6 +77,48 @@ TEST_F(PhysicsTest, ForceAtPositionAddsTheMatchingTorque) {
     EXPECT_NEAR(body->AngularVelocity().z, -3.0f, 1e-3f);
 }
 
+TEST_F(PhysicsTest, FirstStepAfterABuildUsesTheWorldInertiaOfTheNewPose) {
+    // A 3 kg box of 0.4 × 1 × 2 m turned well away from the world axes, hit off its centre in
+    // the very step its body is (re)built: ω = I_world⁻¹ (r × J), with I_world = R I Rᵀ.
+    Physics::SetGravity(Vector3(0.0f));
+    const float mass = 3.0f;
+    const Quaternion turn = Math::AngleAxis(50.0f, glm::normalize(Vector3(1, 2, 3)));
+    const auto expected = [&](const Vector3& size, const Vector3& r, const Vector3& j) {
+        const Vector3 s2 = size * size;
+        const Vector3 moments = mass / 12.0f * Vector3(s2.y + s2.z, s2.x + s2.z, s2.x + s2.y);
+        const glm::mat3 rotation = glm::mat3_cast(turn);
+        glm::mat3 principal(0.0f);
+        for (int i = 0; i < 3; ++i) principal[i][i] = moments[i];
+        const glm::mat3 inertia = rotation * principal * glm::transpose(rotation);
+        return glm::inverse(inertia) * glm::cross(r, j);
+    };
+    const Vector3 impulse(0.0f, 0.0f, 2.0f);
+    const Vector3 offset = turn * Vector3(0.2f, 0.5f, 0.3f);
+    const struct { const char* name; bool builtBefore; } cases[] = {
+        {"created turned", false},
+        {"turned and reshaped in one frame", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Vector3 size(0.4f, 1.0f, 2.0f);
+        auto* body = Box("Box", {0, 0, 0}, mass, c.builtBefore ? Vector3(2.0f, 1.0f, 0.4f) : size);
+        body->SetAngularDrag(0.0f);
+        body->SetMaxAngularVelocity(1000.0f);
+        if (c.builtBefore) {
+            Physics::Simulate(Step);
+            body->Owner().GetComponent<BoxCollider>()->SetSize(size);
+        }
+        body->GetTransform().SetRotation(turn);
+        body->AddForceAtPosition(impulse, offset, ForceMode::Impulse);
+        Physics::Simulate(Step);
+        const Vector3 want = expected(size, offset, impulse);
+        EXPECT_LT(glm::length(body->AngularVelocity() - want), 0.01f * glm::length(want))
+            << "got " << body->AngularVelocity().x << ", " << body->AngularVelocity().y << ", "
+            << body->AngularVelocity().z << "; want " << want.x << ", " << want.y << ", " << want.z;
+        Destroy(&body->Owner());
+    }
+}
+
 TEST_F(PhysicsTest, DroppedBodiesComeToRestOnTheFloor) {
     Floor();
     struct Case {
