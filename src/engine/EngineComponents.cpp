@@ -23,7 +23,17 @@
 #include "engine/render/PostVolume.h"
 #include "engine/render/ReflectionProbe.h"
 #include "engine/render/RenderPipelineSettings.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/GraphicRaycaster.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 
 namespace Engine {
 
@@ -50,11 +60,21 @@ void RegisterEngineComponents() {
     ComponentRegistry::Register<PostVolume>("PostVolume");
     ComponentRegistry::Register<AudioSource>("AudioSource");
     ComponentRegistry::Register<EventSystem>("EventSystem");
+    ComponentRegistry::Register<Canvas>("Canvas");
+    ComponentRegistry::Register<CanvasScaler>("CanvasScaler");
+    ComponentRegistry::Register<GraphicRaycaster>("GraphicRaycaster");
+    ComponentRegistry::Register<RectTransform>("RectTransform");
+    ComponentRegistry::Register<Image>("Image");
+    ComponentRegistry::Register<Text>("Text");
+    ComponentRegistry::Register<Button>("Button");
+    ComponentRegistry::Register<Toggle>("Toggle");
 
     Resources::RegisterLoader<Template>({".json"}, &Template::Load);
     Resources::RegisterLoader<AudioClip>({".wav"}, &AudioClip::Decode);
     Resources::RegisterLoader<Material>({".json"}, &Material::Read);
     Resources::RegisterLoader<RenderPipelineSettings>({".json"}, &RenderPipelineSettings::Read);
+    Resources::RegisterLoader<Sprite>({".png"}, &Sprite::Decode);
+    Resources::RegisterLoader<Font>({".ttf", ".otf", ".ttc"}, &Font::Decode);
 }
 
 }  // namespace Engine

@@ -1,0 +1,19 @@
+#include "engine/ui/SafeArea.h"
+
+#include "engine/ui/RectTransform.h"
+
+namespace Engine {
+
+SafeAreaInsets FitToSafeArea(RectTransform& panel, const Rect& safeArea, const Vector2& screenSize, float canvasWidth) {
+    const float s = screenSize.x > 0.0f ? canvasWidth / screenSize.x : 0.0f;
+    SafeAreaInsets insets;
+    insets.left = safeArea.x * s;
+    insets.right = (screenSize.x - (safeArea.width + safeArea.x)) * s;
+    insets.bottom = safeArea.y * s;
+    insets.top = (screenSize.y - (safeArea.height + safeArea.y)) * s;
+    panel.SetOffsetMin({insets.left, insets.bottom});
+    panel.SetOffsetMax({-insets.right, -insets.top});
+    return insets;
+}
+
+}  // namespace Engine

@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/core/Resources.h"
+#include "engine/core/Template.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/UiFixture.h"
+
+using namespace Engine;
+
+namespace {
+
+// Bounds of a mesh's vertices.
+Rect Bounds(const UiMesh& mesh) {
+    Vector2 lo(1e30f), hi(-1e30f);
+    for (const UiVertex& v : mesh.vertices) {
+        lo = glm::min(lo, v.position);
+        hi = glm::max(hi, v.position);
+    }
+    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+class UiGraphicsTest : public UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        Resources::Reset();
+        Resources::SetRoots({std::string(STARCUT_TEST_DATA) + "/assets"});
+    }
+    void TearDown() override {
+        World::Reset();
+        Resources::Reset();
+        UiTest::TearDown();
+    }
+    Image* AddImage(Vector2 size) {
+        RectTransform* rect = AddRect(canvasObject, "Image", {0, 0}, {0, 0}, {0, 0}, {100, 100}, size);
+        return rect->Owner().AddComponent<Image>();
+    }
+};
+
+}  // namespace
+
+// A PNG sprite keeps its rows top to bottom; its native size is its pixel size.
+TEST_F(UiGraphicsTest, PngSpriteLoadsWithNativeSize) {
+    const auto sprite = Resources::Load<Sprite>("Sprites/TwoRows");
+    ASSERT_TRUE(sprite);
+    EXPECT_EQ(sprite->Size(), Vector2(4, 2));
+    EXPECT_EQ(sprite->Texture()->Pixel(0, 0)[0], 255);  // top row red
+    EXPECT_EQ(sprite->Texture()->Pixel(0, 1)[2], 255);  // bottom row blue
+    EXPECT_EQ(sprite->Uv({0, 1}), Vector2(0, 0));        // the top-left corner samples row 0
+
+    Image* image = AddImage({10, 10});
+    image->SetSprite(sprite);
+    image->SetNativeSize();
+    EXPECT_EQ(image->GetRectTransform()->sizeDelta, Vector2(4, 2));
+}
+
+// Filled images show a part from their origin; sliced ones keep the border's corners whole,
+// shrinking them only when the rectangle is smaller than both borders.
+TEST_F(UiGraphicsTest, FilledAndSlicedGeometry) {
+    auto texture = std::make_shared<UiTexture>(30, 30);
+    Image* image = AddImage({200, 100});
+    image->SetSprite(Sprite::FromTexture(texture, Vector4(10, 10, 10, 10)));
+
+    const struct { Image::FillMethod method; int origin; Rect shown; } fills[] = {
+        {Image::FillMethod::Horizontal, 0, {100, 100, 50, 100}},
+        {Image::FillMethod::Horizontal, 1, {250, 100, 50, 100}},
+        {Image::FillMethod::Vertical, 1, {100, 175, 200, 25}},
+    };
+    image->type = Image::Type::Filled;
+    image->fillAmount = 0.25f;
+    for (const auto& f : fills) {
+        image->fillMethod = f.method;
+        image->fillOrigin = f.origin;
+        UiMesh mesh;
+        image->PopulateMesh(mesh);
+        EXPECT_EQ(Bounds(mesh), f.shown);
+    }
+
+    image->type = Image::Type::Sliced;
+    UiMesh mesh;
+    image->PopulateMesh(mesh);
+    ASSERT_EQ(mesh.vertices.size(), 9u * 4u);
+    EXPECT_EQ(mesh.vertices[0].position, Vector2(100, 100));
+    EXPECT_EQ(mesh.vertices[2].position, Vector2(110, 110));  // the lower-left corner stays 10 × 10
+    EXPECT_EQ(Bounds(mesh), (Rect{100, 100, 200, 100}));
+
+    image->GetRectTransform()->sizeDelta = {10, 10};
+    mesh.Clear();
+    image->PopulateMesh(mesh);
+    EXPECT_EQ(mesh.vertices[2].position, Vector2(105, 105));
+}
+
+// Text lays out inside its rectangle by alignment, sharp at the canvas scale; a character the
+// font lacks comes from the CJK fallback, and one no font has is drawn as a box and logged.
+TEST_F(UiGraphicsTest, TextLayoutAndMissingCharacters) {
+    ASSERT_TRUE(Font::Default()) << "DejaVu Sans is missing";
+    Screen::SetSize(2160, 3840);  // two pixels per canvas unit
+    RectTransform* rect = AddRect(canvasObject, "Label", {0, 0}, {0, 0}, {0, 0}, {100, 100}, {400, 200});
+    Text* text = rect->Owner().AddComponent<Text>();
+    text->fontSize = 40;
+    text->SetText("Level 12");
+
+    const struct { Text::Anchor anchor; float x, y; } placements[] = {
+        {Text::Anchor::UpperLeft, 0.0f, 1.0f}, {Text::Anchor::MiddleCenter, 0.5f, 0.5f}, {Text::Anchor::LowerRight, 1.0f, 0.0f},
+    };
+    for (const auto& p : placements) {
+        SCOPED_TRACE(int(p.anchor));
+        text->alignment = p.anchor;
+        UiMesh mesh;
+        text->PopulateMesh(mesh);
+        EXPECT_EQ(mesh.vertices.size(), 7u * 4u);  // the blank draws nothing
+        const Rect b = Bounds(mesh);
+        EXPECT_TRUE(b.x >= 100 - 1 && b.x + b.width <= 500 + 1 && b.y >= 100 - 1 && b.y + b.height <= 300 + 1);
+        const Vector2 free(400 - b.width, 200 - b.height);
+        EXPECT_NEAR(b.x - 100, free.x * p.x, 0.2f * free.x + 4);
+        EXPECT_NEAR(b.y - 100, free.y * p.y, 0.2f * free.y + 8);
+    }
+    EXPECT_NEAR(text->PreferredSize().y, Font::Default()->LineHeight(80) / 2, 0.01f);
+
+    LogRecorder log;
+    text->SetText("データ\U000E0001");  // katakana from the CJK font; a tag character no font has
+    UiMesh mesh;
+    text->PopulateMesh(mesh);
+    EXPECT_EQ(mesh.vertices.size(), 4u * 4u);
+    EXPECT_TRUE(log.Contains(LogType::Warning, "U+E0001"));
+    mesh.Clear();
+    text->PopulateMesh(mesh);
+    EXPECT_EQ(log.Messages(LogType::Warning).size(), 1u) << "the missing character is reported once";
+}
+
+// A canvas tree read from a template keeps every designer value and its inner references, also
+// in a copy; a sprite that does not exist is reported with the file and drawn as a plain
+// rectangle, and a file that is no picture is reported by name.
+TEST_F(UiGraphicsTest, TemplateRoundTripCopyAndBadSprites) {
+    LogRecorder log;
+    const auto menu = Resources::Load<Template>("Templates/Menu");
+    ASSERT_TRUE(menu);
+    EXPECT_TRUE(log.Contains(LogType::Error, "Menu.json"));
+    EXPECT_TRUE(log.Contains(LogType::Error, "Sprites/NoSuchSprite"));
+
+    GameObject* live = menu->Instantiate(nullptr);
+    RunFrames(1);
+    const JsonOut written = WriteObjectTree(*live);
+    GameObject* copy = Instantiate(*live, nullptr);
+    RunFrames(1);
+    EXPECT_EQ(WriteObjectTree(*copy), written);
+
+    auto* toggle = copy->Find("Fps")->GetComponent<Toggle>();
+    ASSERT_TRUE(toggle && toggle->graphic);
+    EXPECT_EQ(toggle->graphic->GetGameObject(), copy->Find("Fps/Check")) << "the reference follows the copy";
+    EXPECT_TRUE(toggle->IsOn());
+    EXPECT_EQ(copy->Find("Fps")->GetComponent<Image>()->GetSprite()->Path(), "Sprites/TwoRows");
+    EXPECT_EQ(copy->GetComponent<Canvas>()->sortingOrder, 5);
+
+    // The copy and the original both draw; the missing sprite falls back to the white texture.
+    const UiDrawList list = Canvas::BuildScreenDrawList();
+    EXPECT_FALSE(list.commands.empty());
+    const Image* missing = copy->Find("Missing")->GetComponent<Image>();
+    UiMesh mesh;
+    missing->PopulateMesh(mesh);
+    EXPECT_EQ(mesh.vertices.size(), 4u);
+    EXPECT_FALSE(missing->MainTexture());
+
+    EXPECT_FALSE(Resources::Load<Sprite>("Sprites/NotAPicture"));
+    EXPECT_TRUE(log.Contains(LogType::Error, "NotAPicture.png: not a readable PNG image"));
+}
