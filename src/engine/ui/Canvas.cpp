@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/Screen.h"
 #include "engine/ui/CanvasScaler.h"
@@ -9,6 +10,11 @@
 
 namespace Engine {
 namespace {
+
+UiDrawList& LastScreenDrawList() {
+    static UiDrawList list;
+    return list;
+}
 
 std::vector<Ref<Canvas>>& EnabledCanvases() {
     static std::vector<Ref<Canvas>> enabled;
@@ -80,7 +86,13 @@ UiDrawList Canvas::BuildScreenDrawList() {
     return list;
 }
 
+const UiDrawList& Canvas::ScreenDrawList() { return LastScreenDrawList(); }
+
 void Canvas::OnEnable() {
+    // Layout and drawing data are rebuilt once per frame, after the frame steps have moved things.
+    static const int layoutEntry = Application::AddEngineService(FramePhase::LateServices, "ui draw list",
+                                                                 [] { LastScreenDrawList() = BuildScreenDrawList(); });
+    (void)layoutEntry;
     auto& list = EnabledCanvases();
     std::erase_if(list, [this](const Ref<Canvas>& c) { return !c || c.Get() == this; });
     list.emplace_back(this);

@@ -38,6 +38,8 @@ public:
     static std::vector<Canvas*> All();
     // Every canvas's triangles, in drawing order, for one screen.
     static UiDrawList BuildScreenDrawList();
+    // The screen's draw list as the late services of the last frame built it (the renderer's input).
+    static const UiDrawList& ScreenDrawList();
 
     void OnEnable() override;
     void OnDisable() override;
