@@ -13,12 +13,10 @@ build: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
 	cmake --build $(BUILD) -j $(JOBS)
 
-# Until the game can be played, run shows what a level designer sees: the content check and
-# the level list of the default table.
+# Until there is a window, run plays a few levels headless on the virtual clock and prints one
+# line per level and the summary.
 run: build
-	@echo "The game is not playable yet: running the content check and the level list."
-	./$(BUILD)/starcut check
-	./$(BUILD)/starcut levels
+	./$(BUILD)/starcut play --headless --levels 5 --seed 1
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)

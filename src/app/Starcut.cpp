@@ -3,6 +3,7 @@
 #include "app/CheckCommand.h"
 #include "app/CommandLine.h"
 #include "app/LevelsCommand.h"
+#include "app/PlayCommand.h"
 #include "app/ServicesCommand.h"
 #include "app/SoundsCommand.h"
 #include "app/Startup.h"
@@ -16,6 +17,7 @@ struct Command {
 
 constexpr Command commands[] = {
     {"levels", &LevelsCommand::Run},
+    {"play", &PlayCommand::Run},
     {"check", &CheckCommand::Run},
     {"services", &ServicesCommand::Run},
     {"sounds", &SoundsCommand::Run},

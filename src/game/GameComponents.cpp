@@ -1,14 +1,38 @@
 #include "game/GameComponents.h"
 
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Resources.h"
+#include "engine/physics/ArticulatedBody.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
+#include "game/Level.h"
+#include "game/LevelComplete.h"
 #include "game/LevelTableAsset.h"
+#include "game/Main.h"
+#include "game/PlatformMotion.h"
+#include "game/Player.h"
+#include "game/Unbreakable.h"
+#include "parvo/FullScreenInputHandler.h"
 #include "parvo/ParvoComponents.h"
+#include "parvo/PhysicCameraController.h"
+#include "parvo/hypercasual/CpiTestKit.h"
+#include "parvo/hypercasual/SystemService.h"
 
 void RegisterGameComponents() {
     static bool registered = false;
     if (registered) return;
     registered = true;
     Parvo::RegisterParvoComponents();
+
+    using Engine::ComponentRegistry;
+    ComponentRegistry::Register<Main>("Main");
+    ComponentRegistry::Register<Level>("Level");
+    ComponentRegistry::Register<Player>("Player");
+    ComponentRegistry::Register<Unbreakable>("Unbreakable");
+    ComponentRegistry::Register<PlatformMotion>("PlatformMotion");
+    ComponentRegistry::Register<LevelComplete>("LevelComplete");
 
     Engine::Resources::RegisterLoader<LevelTableAsset>({".asset"}, &LevelTableAsset::Read);
 }

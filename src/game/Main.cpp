@@ -1,0 +1,399 @@
+#include "game/Main.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Template.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/MaterialSet.h"
+#include "engine/render/Renderer.h"
+#include "game/IEnemy.h"
+#include "game/LevelComplete.h"
+#include "parvo/FullScreenInputHandler.h"
+#include "parvo/PhysicCameraController.h"
+#include "parvo/hypercasual/CpiTestKit.h"
+#include "parvo/hypercasual/SoundManager.h"
+#include "parvo/hypercasual/SystemService.h"
+
+namespace {
+
+Main* instance = nullptr;
+
+// Where the camera rig's position controller goes once the player is dead (camera version > 14).
+const auto deadPlayerPositionPid = std::make_shared<const Parvo::PidSettings>(50.0f, 5.0f, 2.5f);
+
+}  // namespace
+
+Main::Main() { SetHooks(Engine::Hook::Start | Engine::Hook::FrameStep | Engine::Hook::PhysicsStep); }
+
+Main::~Main() = default;
+
+Main* Main::Instance() { return instance; }
+
+Parvo::HyperCasual::SoundManager* Main::Sound() {
+    if (!instance || !instance->systemService) return nullptr;
+    return instance->systemService->GetSoundManager();
+}
+
+void Main::ReplaceMaterialsInMaterialSet(Engine::GameObject& root, const Engine::MaterialSet* materialSet) {
+    if (!materialSet) return;
+    std::vector<Engine::Renderer*> renderers;
+    root.GetComponentsInChildren(renderers);
+    for (Engine::Renderer* renderer : renderers) {
+        const auto shared = renderer->SharedMaterial();
+        if (!shared) continue;
+        if (auto replacement = materialSet->Find(shared->Name())) renderer->SetSharedMaterial(std::move(replacement));
+    }
+}
+
+void Main::OverrideStart(std::optional<std::string> tableName, std::optional<int> levelIndex) {
+    tableOverride = std::move(tableName);
+    levelOverride = levelIndex;
+}
+
+void Main::OnDestroy() {
+    // A controller that is gone must not stay reachable.
+    if (instance == this) instance = nullptr;
+}
+
+// ---- start-up -------------------------------------------------------------------------------
+
+void Main::OnStart() {
+    if (!systemService) {
+        Engine::Log::Error("Main: no systemService in the scene; the game cannot start.");
+        return;
+    }
+    auto& service = *systemService;
+    service.ManualStart(abTests.CreateEntries());
+    abTests.FetchAssigned(service.GetAbTestValueList());
+    service.OnNextLevelButton = [this] { levelMoveRequest = 1; };
+    service.OnPrevLevelButton = [this] { levelMoveRequest = -1; };
+
+    const std::string tableName = tableOverride.value_or(abTests.LevelTableName());
+    std::optional<LevelTable> table = LevelTable::Load(tableName);
+    if (!table) {
+        const std::string fallback = abTests.GetDefaultLevelTableName();
+        Engine::Log::Warning("LevelTable: " + tableName + " not found. load default. " + fallback);
+        table = LevelTable::Load(fallback);
+    }
+    if (!table) {
+        Engine::Log::Error("Main: neither the level table " + tableName + " nor the default table loads; "
+                           "the game cannot start.");
+        return;
+    }
+    levelTable = std::move(*table);
+    levelSettings = levelTable.CreateLevelSettings();
+    if (!levelTable.colorSettings.materialSetName.empty()) {
+        std::vector<std::string> problems;
+        materialSet = std::make_unique<Engine::MaterialSet>(Engine::MaterialSet::Load(levelTable.colorSettings.materialSetName, &problems));
+        for (const std::string& problem : problems) Engine::Log::Warning(problem);
+    }
+
+    saveData = service.LoadUserData<SaveData>();
+    currentLevelIndex = levelOverride.value_or(saveData.levelIndex);
+    if (saveData.usingBulletName.empty()) saveData.usingBulletName = DefaultBulletName;
+    bulletPrefab = levelTable.LoadBulletPrefab(saveData.usingBulletName);
+    playerSettings.Sanitize("Main.playerSettings");
+
+    if (cameraController) cameraController->ManualStart();
+    if (lineRenderer) lineRenderer->SetPositionCount(0);
+    if (mainCamera) fovGoal = fovDefault = mainCamera->FieldOfView();
+    instance = this;
+    started = true;
+}
+
+// ---- frame and physics steps --------------------------------------------------------------
+
+void Main::OnFrameStep() {
+    if (!started) return;
+    if (!coLevelRunning) {
+        coLevelRunning = true;
+        StartCoroutine(CoLevel());
+    }
+    const float frame = Engine::Time::DeltaTime();
+    avgDeltaTime += (frame - avgDeltaTime) * 0.1f;
+    const float k = std::exp(-hitStopPower);
+    if (level && level->Owner().ActiveInHierarchy()) level->ManualUpdate(frame * k);
+    if (lineRenderer && mainCamera) {
+        // The visible height at the near plane (the width on a landscape screen).
+        float h = 2.0f * std::tan(mainCamera->FieldOfView() * 0.5f * Engine::Math::Deg2Rad) *
+                  mainCamera->NearClipPlane();
+        if (mainCamera->WidthOverHeight() < 1.0f) h *= mainCamera->WidthOverHeight();
+        lineRenderer->SetStartWidth(h * lineWidth);
+        lineRenderer->SetEndWidth(h * lineWidth);
+    }
+    if (cameraController) cameraController->ManualUpdate();
+    UpdateCameraZoom(frame);
+}
+
+void Main::OnPhysicsStep() {
+    if (!started) return;
+    const auto& hitStop = levelTable.hitStop;
+    float dt = Engine::Time::FixedDeltaTime();
+    const bool pointerDown = inputHandler && inputHandler->MainPointer().Down();
+    if (level && level->Owner().ActiveInHierarchy()) {
+        ApplyHitStopRequests(dt);
+        const float a = std::max(std::exp(-hitStopPower), hitStop.minSlowScale);
+        if (hitStop.adaptiveTimeScaleEnabled) {
+            dt = a < 0.5f ? a / 60.0f : 1.0f / 120.0f;
+            Engine::Time::SetFixedDeltaTime(dt);
+        }
+        if (hitStop.monochromeStrength > 0.0f) {
+            if (std::abs(1.0f - a) < 0.01f) saturation.reset();
+            else saturation = (a - 1.0f) * 100.0f * hitStop.monochromeStrength;
+        }
+        fixedTime += a * dt;
+        if (fixedTime >= dt) {
+            fixedTime -= dt;
+            const Engine::Vector2 pointer = inputHandler ? inputHandler->MainPointer().ScreenPosition() : Engine::Vector2(0.0f);
+            level->ManualFixedUpdate(dt, pointerDown, pointer);
+            if (!level->Cleared()) UpdateCameraGoal();
+            if (cameraController) cameraController->ManualFixedUpdate(dt);
+            Engine::Physics::Simulate(dt);
+            ++physicsSteps;
+        }
+        hitStopPower *= 1.0f - dt * hitStop.decay;
+    }
+    prevPointerDown = pointerDown;
+    const int target = Engine::Application::TargetFrameRate();
+    // Without a target frame rate the last measured frame stands in.
+    if (target > 0) avgDeltaTime = 1.0f / static_cast<float>(target);
+}
+
+void Main::OnPointerDown(Engine::PointerEventData& eventData) {
+    if (inputHandler) inputHandler->OnPointerDown(eventData);
+}
+
+void Main::OnPointerUp(Engine::PointerEventData& eventData) {
+    if (inputHandler) inputHandler->OnPointerUp(eventData);
+}
+
+// ---- level loop -----------------------------------------------------------------------------
+
+Engine::Coroutine Main::CoLevel() {
+    hitStopPower = 0.0f;
+    throws = cuts = impales = deflects = 0;
+    if (!LoadLevel()) {
+        // The level cannot be played: pass over it, so that the progress can move on beyond it.
+        if (currentLevelIndex == saveData.levelIndex) saveData.levelIndex = currentLevelIndex + 1;
+        ++currentLevelIndex;
+        systemService->SaveUserData(saveData);
+        Report(LevelOutcome::Result::Skipped, 0.0f);
+        coLevelRunning = false;
+        co_return;
+    }
+    co_await Engine::Resources::UnloadUnusedAsync();
+    const auto over = [this] { return !level || level->End() || levelMoveRequest.has_value(); };
+    if (!over()) co_await Engine::WaitUntil{over};
+    const float seconds = level ? level->PlayTime() : 0.0f;
+
+    LevelOutcome::Result result;
+    if (levelMoveRequest) {
+        currentLevelIndex += *levelMoveRequest;
+        levelMoveRequest.reset();
+        result = LevelOutcome::Result::Moved;
+    } else if (level && level->Cleared()) {
+        result = LevelOutcome::Result::Cleared;
+        if (auto* sound = Sound()) sound->PlaySe("シャキーン1", 0.0f, false, true, 1.0f, 0.0f);
+        if (levelComplete) levelComplete->Show();
+        if (cpiTestKit) cpiTestKit->OnLevelEnd(saveData.levelIndex + 1 == levelTable.Count());
+        systemService->OnLevelEnd(true);
+        co_await Engine::WaitSeconds{levelTable.clearWait};
+        if (currentLevelIndex == saveData.levelIndex) saveData.levelIndex = currentLevelIndex + 1;
+        ++currentLevelIndex;
+    } else {
+        result = LevelOutcome::Result::Failed;
+        TryShowFailMessage();
+        systemService->OnLevelFail(true);
+        co_await Engine::WaitSeconds{levelTable.failWait};
+    }
+    co_await systemService->CoTryShowInterstitial(abTests.AdInterval(), std::nullopt);
+    systemService->SaveUserData(saveData);
+    Report(result, seconds);
+    coLevelRunning = false;
+}
+
+bool Main::LoadLevel() {
+    playedIndex = currentLevelIndex;
+    if (levelComplete) levelComplete->Hide();
+    if (level) {
+        level->Owner().SetActive(false);
+        Engine::Destroy(&level->Owner());
+        level = nullptr;
+    }
+    Level* found = Owner().GetComponentInChildren<Level>();
+    if (found) {
+        Engine::Log::Warning("シーンに置いてあるレベルを使います。Resourcesからロードしません。");
+    } else {
+        const std::shared_ptr<Engine::Template> levelTemplate = levelTable.LoadPrefab(currentLevelIndex);
+        const std::string path = levelTable.LevelTemplatePath(currentLevelIndex);
+        if (!levelTemplate) {
+            Engine::Log::Error("Main: level " + std::to_string(currentLevelIndex) + " (" + path +
+                               ") does not exist; skipping it.");
+            return false;
+        }
+        if (levelTemplate->HasErrors()) {
+            Engine::Log::Error("Main: level template " + path + " does not read cleanly; skipping it.");
+            return false;
+        }
+        if (!levelTemplate->RootComponent<Level>()) {
+            Engine::Log::Error("Main: level template " + path + " has no Level component at its root; skipping it.");
+            return false;
+        }
+        Engine::GameObject* object = levelTable.Instantiate(levelTemplate, &Owner());
+        found = object ? object->GetComponent<Level>() : nullptr;
+    }
+    level = Engine::Ref<Level>(found);
+    level->ManualStart(this, playerSettings, bulletPrefab, levelSettings, materialSet.get());
+    if (cpiTestKit) cpiTestKit->OnLevelStart();
+    systemService->OnLevelStart(true, false);
+
+    if (Player* player = level->GetPlayer(); player && mainCamera)
+        mainCamera->GetTransform().SetRotation(player->HeadRotation());
+    UpdateCameraGoal();
+    if (cameraController) {
+        cameraController->Converge();
+        cameraController->ResetPidSettings();
+    }
+    if (mainCamera) mainCamera->SetFieldOfView(fovDefault);
+    return true;
+}
+
+void Main::TryShowFailMessage() {
+    // The fail message is a UI text the screen shows; its choice is logged until then.
+    if (!systemService->WillShowInterstitial(abTests.AdInterval(), levelTable.failWait)) return;
+    if (levelTable.failMessageVersion != 1) return;
+    static const char* const messages[] = {"Keep Going!", "Try Again!", "Keep Trying!"};
+    Engine::Log::Info(std::string("Main: fail message ") + messages[Engine::Random::Range(0, 3)]);
+}
+
+void Main::Report(LevelOutcome::Result result, float seconds) {
+    if (!onLevelOutcome) return;
+    LevelOutcome outcome;
+    outcome.index = playedIndex;
+    outcome.templatePath = levelTable.LevelTemplatePath(outcome.index);
+    outcome.result = result;
+    outcome.seconds = seconds;
+    outcome.throws = throws;
+    outcome.cuts = cuts;
+    outcome.impales = impales;
+    outcome.deflects = deflects;
+    onLevelOutcome(outcome);
+}
+
+void Main::CountHit(DamageType outcome) {
+    if (outcome == DamageType::Cut) ++cuts;
+    else if (outcome == DamageType::Impale) ++impales;
+    else if (outcome == DamageType::Deflect) ++deflects;
+}
+
+// ---- hit-stop ---------------------------------------------------------------------------------
+
+void Main::OnHitEnemy(float damage, int damageType) {
+    const auto& hitStop = levelTable.hitStop;
+    float factor = 0.0f;
+    switch (static_cast<DamageType>(damageType)) {
+        case DamageType::Impale: factor = hitStop.impaleFactor; break;
+        case DamageType::Cut: factor = hitStop.cutFactor; break;
+        case DamageType::Kill:
+            factor = (level && !level->AnyEnemyAlive() && hitStop.lastKillFactor > 0.0f) ? hitStop.lastKillFactor
+                                                                                         : hitStop.killFactor;
+            break;
+        default: return;
+    }
+    const float power = factor * damage;
+    if (!(power > 0.0f)) return;
+    hitStopRequests.push_back({power, hitStop.delay});
+}
+
+void Main::ApplyHitStopRequests(float fixedDt) {
+    float sum = 0.0f;
+    std::erase_if(hitStopRequests, [&](HitStopRequest& request) {
+        request.timer -= fixedDt;
+        if (request.timer > 0.0f) return false;
+        sum += request.power;
+        return true;
+    });
+    hitStopPower += sum;
+    if (abTests.VibrationVersion().value_or(0) > 21 && systemService) {
+        if (sum >= 50.0f) systemService->VibrateStrong();
+        else if (sum >= 0.1f) systemService->VibrateWeak();
+    }
+}
+
+// ---- camera -----------------------------------------------------------------------------------
+
+void Main::UpdateCameraGoal() {
+    if (!level || !cameraController || !mainCamera) return;
+    Player* player = level->GetPlayer();
+    if (!player) return;
+    const Engine::Vector3 head = player->HeadPosition();
+    const Engine::Quaternion cameraRotation = mainCamera->GetTransform().Rotation();
+    const Engine::Vector3 dir = level->CalcEnemyCenterDirection(head, cameraRotation, true);
+    const auto& cs = levelTable.camera;
+    const auto lookAlong = [](const Engine::Vector3& direction) {
+        return Engine::Math::SqrMagnitude(direction) > 0.0f ? Engine::Math::LookRotation(direction)
+                                                            : Engine::Math::LookRotation(Engine::Vector3(0, 0, 1));
+    };
+
+    if (cs.version <= 7) {
+        const float x = level->CalcNearestEnemyDistance(head, false);
+        const float k = cs.proximityFactor / std::pow(x, cs.proximityPower);
+        cameraController->SetGoals(head + cs.proximityVector * k, lookAlong(dir));
+        return;
+    }
+    bool forceFull = false;
+    if (cs.version > 14 && !player->Alive()) {
+        cameraController->OverridePidSettings(deadPlayerPositionPid, nullptr);
+        forceFull = true;
+    }
+    cameraPointsTmp.clear();
+    player->CollectPartPoints(cameraPointsTmp);
+    level->CollectEnemyPartPoints(cameraPointsTmp);
+    Engine::Vector3 fittedPosition{0.0f};
+    Engine::Quaternion fittedRotation = Engine::Math::Identity();
+    cameraController->FitByMoveCalcOnly(fittedPosition, fittedRotation, -cs.proximityVector, 0.05f, 0.15f, 0.05f,
+                                        0.05f, cameraPointsTmp);
+    float d = 0.0f;
+    IEnemy* nearest = level->FindNearestEnemy(d, head);
+    if (!nearest) {
+        fovGoal = fovDefault;
+        return;
+    }
+    const float c = std::max(d, 0.0f);
+    const float r = nearest->ApproxRadius();
+    float w = 1.0f;
+    if (!forceFull && c / r != 0.0f) w = std::clamp(cs.proximityFactor / std::pow(c / r, cs.proximityPower), 0.0f, 1.0f);
+    const Engine::Quaternion rotationGoal = Engine::Math::Slerp(lookAlong(dir), fittedRotation, w);
+    cameraController->SetGoals(head + (fittedPosition - head) * w, rotationGoal);
+    if (c > 0.0f && level->NeedZoom())
+        fovGoal = std::min(fovDefault, 2.0f * std::atan(4.0f * r / c) * Engine::Math::Rad2Deg);
+    else
+        fovGoal = fovDefault;
+}
+
+void Main::UpdateCameraZoom(float deltaTime) {
+    const auto& cs = levelTable.camera;
+    if (cs.version <= 7 || !mainCamera) return;
+    const float fov = mainCamera->FieldOfView();
+    const float speed = fovGoal < fov ? cs.zoomInSpeed : cs.zoomOutSpeed;
+    mainCamera->SetFieldOfView(fov + (fovGoal - fov) * speed * deltaTime);
+}
+
+float Main::DistanceFromCamera(const Engine::Vector3& p) const {
+    return mainCamera ? glm::length(p - mainCamera->GetTransform().Position()) : 0.0f;
+}
+
+void Main::PlaySe(const std::string& name, float baseVolume, float pitch, const Engine::Vector3& position) {
+    if (auto* sound = Sound())
+        sound->PlaySe(name, baseVolume + 20.0f * std::log10(DistanceFromCamera(position) + 1.0f), false, true, pitch);
+}

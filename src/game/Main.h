@@ -1,0 +1,182 @@
+#pragma once
+// The game controller: the one component of the game scene the engine calls at start, every
+// frame and every physics step. It starts the service framework, loads the level table and the
+// saved progress, runs the level loop (CoLevel), steps the level with hit-stop slowing time,
+// steers the camera rig and advances the physics world itself.
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+#include "engine/ui/PointerHandlers.h"
+#include "game/AbTests.h"
+#include "game/DamageType.h"
+#include "game/Level.h"
+#include "game/LevelTable.h"
+#include "game/Player.h"
+#include "game/SaveData.h"
+
+namespace Engine {
+class Camera;
+class LineRenderer;
+class MaterialSet;
+class Template;
+}  // namespace Engine
+
+namespace Parvo {
+class FullScreenInputHandler;
+class PhysicCameraController;
+namespace HyperCasual {
+class CpiTestKit;
+class SoundManager;
+class SystemService;
+}  // namespace HyperCasual
+}  // namespace Parvo
+
+class LevelComplete;
+
+class Main final : public Engine::Component, public Engine::IPointerDownHandler, public Engine::IPointerUpHandler {
+public:
+    static constexpr const char* DefaultBulletName = "Shuriken";
+
+    struct HitStopRequest {
+        float power = 0.0f;  // hit-stop power to add
+        float timer = 0.0f;  // seconds until it is added
+    };
+
+    // How one pass of the level loop ended, for whoever watches the loop.
+    struct LevelOutcome {
+        enum class Result { Cleared, Failed, Moved, Skipped };
+        int index = 0;             // the level index played (not wrapped)
+        std::string templatePath;  // "Levels/<rootPath>/<name>"
+        Result result = Result::Skipped;
+        float seconds = 0.0f;      // game time the level ran until it ended
+        int throws = 0;
+        int cuts = 0, impales = 0, deflects = 0;
+    };
+
+    // Designer settings.
+    Player::Settings playerSettings;
+    float lineWidth = 0.01f;            // aiming line width, fraction of the visible height at the near plane
+    int targetDetectionIteration = 8;   // extra sweeps of the target search
+    float defaultTargetDistance = 100;  // aim distance when no target is found
+
+    // Scene references.
+    Engine::Ref<LevelComplete> levelComplete;
+    Engine::Ref<Parvo::FullScreenInputHandler> inputHandler;
+    Engine::Ref<Parvo::HyperCasual::CpiTestKit> cpiTestKit;
+    Engine::Ref<Parvo::HyperCasual::SystemService> systemService;
+    Engine::Ref<Engine::LineRenderer> lineRenderer;
+    Engine::Ref<Engine::Camera> mainCamera;
+    Engine::Ref<Parvo::PhysicCameraController> cameraController;
+
+    template <class Archive> void Fields(Archive& ar) {
+        ar("playerSettings", playerSettings);
+        ar("lineWidth", lineWidth);
+        ar("targetDetectionIteration", targetDetectionIteration);
+        ar("defaultTargetDistance", defaultTargetDistance);
+        ar("levelComplete", levelComplete);
+        ar("inputHandler", inputHandler);
+        ar("cpiTestKit", cpiTestKit);
+        ar("systemService", systemService);
+        ar("lineRenderer", lineRenderer);
+        ar("mainCamera", mainCamera);
+        ar("cameraController", cameraController);
+    }
+
+    Main();
+    ~Main() override;
+
+    // The running controller; null before start-up.
+    static Main* Instance();
+    // The system service's sound manager, or null.
+    static Parvo::HyperCasual::SoundManager* Sound();
+    // The nearest component of type T on `node` or its ancestors.
+    template <class T>
+    static T* GetOwner(const Engine::GameObject& node) {
+        return node.GetComponentInParent<T>();
+    }
+    // Materials of the subtree's renderers are swapped for the set's ones of the same name.
+    static void ReplaceMaterialsInMaterialSet(Engine::GameObject& root, const Engine::MaterialSet* materialSet);
+
+    // Before the scene starts: play this table instead of the A/B test's, start at this level.
+    void OverrideStart(std::optional<std::string> tableName, std::optional<int> levelIndex);
+    std::function<void(const LevelOutcome&)> onLevelOutcome;
+
+    // Engine hooks.
+    void OnStart() override;
+    void OnFrameStep() override;
+    void OnPhysicsStep() override;
+    void OnDestroy() override;
+    void OnPointerDown(Engine::PointerEventData& eventData) override;
+    void OnPointerUp(Engine::PointerEventData& eventData) override;
+
+    // Hit-stop and camera.
+    void OnHitEnemy(float damage, int damageType);
+    void ApplyHitStopRequests(float fixedDt);
+    void UpdateCameraGoal();
+    void UpdateCameraZoom(float deltaTime);
+    float DistanceFromCamera(const Engine::Vector3& p) const;
+    void PlaySe(const std::string& name, float baseVolume, float pitch, const Engine::Vector3& position);
+    // A blade's outcome, counted for the level's report.
+    void CountHit(DamageType outcome);
+    void CountThrow() { ++throws; }
+
+    // State for tools and tests.
+    bool Started() const { return started; }
+    Level* CurrentLevel() const { return level.Get(); }
+    int CurrentLevelIndex() const { return currentLevelIndex; }
+    const SaveData& GetSaveData() const { return saveData; }
+    const LevelTable& GetLevelTable() const { return levelTable; }
+    const AbTests& GetAbTests() const { return abTests; }
+    const std::shared_ptr<Engine::Template>& BulletPrefab() const { return bulletPrefab; }
+    float HitStopPower() const { return hitStopPower; }
+    const std::vector<HitStopRequest>& HitStopRequests() const { return hitStopRequests; }
+    // The grey-out of the picture: a colour-grading saturation in [−100, 0], none while off.
+    std::optional<float> Saturation() const { return saturation; }
+    float FovGoal() const { return fovGoal; }
+    std::int64_t PhysicsStepCount() const { return physicsSteps; }
+    void RequestLevelMove(int delta) { levelMoveRequest = delta; }
+
+private:
+    Engine::Coroutine CoLevel();
+    // False (logged) when the level could not be made.
+    bool LoadLevel();
+    void TryShowFailMessage();
+    void Report(LevelOutcome::Result result, float seconds);
+
+    // Run-time state.
+    bool started = false;
+    std::optional<std::string> tableOverride;
+    std::optional<int> levelOverride;
+    Engine::Ref<Level> level;
+    std::optional<int> levelMoveRequest;
+    bool coLevelRunning = false;
+    bool prevPointerDown = false;
+    SaveData saveData;
+    int currentLevelIndex = 0;
+    int playedIndex = 0;  // the index the current pass loaded
+    AbTests abTests;
+    LevelTable levelTable;
+    std::shared_ptr<Engine::Template> bulletPrefab;
+    std::unique_ptr<Engine::MaterialSet> materialSet;  // none when the table names no set
+    LevelSettings levelSettings;
+    float hitStopPower = 0.0f;
+    float fixedTime = 0.0f;
+    std::vector<HitStopRequest> hitStopRequests;
+    std::vector<Engine::Vector3> cameraPointsTmp;
+    float fovGoal = 60.0f;
+    float fovDefault = 60.0f;
+    float avgDeltaTime = 1.0f / 60.0f;
+    std::optional<float> saturation;
+    std::int64_t physicsSteps = 0;
+    int throws = 0, cuts = 0, impales = 0, deflects = 0;
+};

@@ -1,0 +1,132 @@
+#include "game/Player.h"
+
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/Main.h"
+#include "parvo/hypercasual/SoundManager.h"
+
+namespace {
+
+constexpr float MaxAngularSpeed = 314.15927f;  // 100π: a figure knocked about may spin fast
+
+bool Usable(float value) { return std::isfinite(value) && value >= 0.0f; }
+
+void SanitizeGains(Parvo::PidSettings& gains, const Parvo::PidSettings& defaults, const std::string& source,
+                   const std::string& member) {
+    float* values[3] = {&gains.kp, &gains.ki, &gains.kd};
+    const float fallback[3] = {defaults.kp, defaults.ki, defaults.kd};
+    const char* names[3] = {"kp", "ki", "kd"};
+    for (int i = 0; i < 3; ++i) {
+        if (Usable(*values[i])) continue;
+        Engine::Log::Warning(source + ": " + member + "." + names[i] + " must be a number of at least 0; using " +
+                             std::to_string(fallback[i]));
+        *values[i] = fallback[i];
+    }
+}
+
+}  // namespace
+
+void Player::Settings::Sanitize(const std::string& source) {
+    const Settings defaults;
+    SanitizeGains(*positionPid, *defaults.positionPid, source, "positionPid");
+    SanitizeGains(*headPid, *defaults.headPid, source, "headPid");
+    SanitizeGains(*hipsPid, *defaults.hipsPid, source, "hipsPid");
+    SanitizeGains(*upperLegPid, *defaults.upperLegPid, source, "upperLegPid");
+    SanitizeGains(*lowerLegPid, *defaults.lowerLegPid, source, "lowerLegPid");
+    const struct { float* value; float fallback; const char* name; } plain[] = {
+        {&gunPointDistance, defaults.gunPointDistance, "gunPointDistance"},
+        {&bulletScaleFactor, defaults.bulletScaleFactor, "bulletScaleFactor"},
+        {&recoil, defaults.recoil, "recoil"},
+    };
+    for (const auto& p : plain) {
+        if (Usable(*p.value)) continue;
+        Engine::Log::Warning(source + ": " + p.name + " must be a number of at least 0; using " +
+                             std::to_string(p.fallback));
+        *p.value = p.fallback;
+    }
+}
+
+std::array<Engine::Rigidbody*, 10> Player::Parts() const {
+    return {hips.Get(), head.Get(), upperLegL.Get(), upperLegR.Get(), lowerLegL.Get(),
+            lowerLegR.Get(), upperArmL.Get(), upperArmR.Get(), lowerArmL.Get(), lowerArmR.Get()};
+}
+
+bool Player::HasAllParts() const {
+    static const char* const names[10] = {"hips", "head", "upperLegL", "upperLegR", "lowerLegL",
+                                          "lowerLegR", "upperArmL", "upperArmR", "lowerArmL", "lowerArmR"};
+    const auto parts = Parts();
+    std::string missing;
+    for (int i = 0; i < 10; ++i)
+        if (!parts[i]) missing += std::string(missing.empty() ? "" : ", ") + names[i];
+    if (missing.empty()) return true;
+    Engine::Log::Error("Player " + Owner().Name() + ": no body for " + missing);
+    return false;
+}
+
+void Player::ManualStart(const Settings& playerSettings, const LevelSettings& levelSwitches,
+                         std::shared_ptr<const Engine::Template> prefab, const Engine::MaterialSet* materialSet) {
+    settings = &playerSettings;
+    levelSettings = levelSwitches;
+    bulletPrefab = std::move(prefab);
+    alive = true;
+    if (!HasAllParts()) return;
+
+    const Engine::Quaternion toRoot = glm::inverse(GetTransform().Rotation());
+    positionPid = std::make_unique<Parvo::PidController3>(settings->positionPid);
+    basePosition = hips->Position();
+    const auto rotationPid = [&toRoot](const std::shared_ptr<Parvo::PidSettings>& gains, Engine::Rigidbody& part) {
+        return std::make_unique<Parvo::PidControllerRotation>(gains, toRoot * part.Rotation());
+    };
+    headPid = rotationPid(settings->headPid, *head);
+    hipsPid = rotationPid(settings->hipsPid, *hips);
+    upperLegLPid = rotationPid(settings->upperLegPid, *upperLegL);
+    upperLegRPid = rotationPid(settings->upperLegPid, *upperLegR);
+    lowerLegLPid = rotationPid(settings->lowerLegPid, *lowerLegL);
+    lowerLegRPid = rotationPid(settings->lowerLegPid, *lowerLegR);
+    for (Engine::Rigidbody* part : Parts()) part->SetMaxAngularVelocity(MaxAngularSpeed);
+    Main::ReplaceMaterialsInMaterialSet(Owner(), materialSet);
+}
+
+void Player::ManualFixedUpdate(float deltaTime, bool, const Engine::Vector2&) {
+    if (alive && positionPid) ControlBody(deltaTime);
+}
+
+void Player::ManualUpdate(float) {}
+
+void Player::ControlBody(float deltaTime) {
+    const Engine::Quaternion upright = Engine::Math::Identity();
+    const auto turn = [&](Parvo::PidControllerRotation& pid, Engine::Rigidbody& part) {
+        part.AddTorque(pid.Update(part.Rotation(), upright, deltaTime, 1.0f));
+    };
+    turn(*headPid, *head);
+    turn(*hipsPid, *hips);
+    hips->AddForce(positionPid->Update(hips->Position(), basePosition, deltaTime));
+    turn(*upperLegLPid, *upperLegL);
+    turn(*upperLegRPid, *upperLegR);
+    turn(*lowerLegLPid, *lowerLegL);
+    turn(*lowerLegRPid, *lowerLegR);
+}
+
+void Player::CollectPartPoints(std::vector<Engine::Vector3>& points) const {
+    for (Engine::Rigidbody* part : Parts())
+        if (part) points.push_back(part->WorldCenterOfMass());
+}
+
+void Player::Die() {
+    if (hips) hips->AddForce(Engine::Vector3(0.0f, 10.0f, -20.0f), Engine::ForceMode::Impulse);
+    if (!alive) return;
+    if (auto* sound = Main::Sound())
+        sound->PlaySe("男性の悲鳴", -6.0f, false, true, Engine::Random::Range(0.75f, 1.33f));
+    alive = false;
+}
+
+Engine::Vector3 Player::HeadPosition() const {
+    return head ? head->WorldCenterOfMass() : GetTransform().Position();
+}
+
+Engine::Quaternion Player::HeadRotation() const { return head ? head->Rotation() : GetTransform().Rotation(); }

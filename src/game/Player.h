@@ -1,0 +1,103 @@
+#pragma once
+// The throwing figure whose head the camera follows: ten rigid bodies jointed in the level
+// template, held upright by PID controllers. It throws the blades, steps them and removes them
+// when they are spent, and dies when something lethal strikes it.
+
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "game/LevelSettings.h"
+#include "parvo/PidController3.h"
+#include "parvo/PidControllerRotation.h"
+#include "parvo/PidSettings.h"
+
+namespace Engine {
+class MaterialSet;
+class Rigidbody;
+class Template;
+class Transform;
+}  // namespace Engine
+
+
+class Player final : public Engine::Component {
+public:
+    // Tuning of the figure, in the game controller's scene data and handed to every level.
+    class Settings {
+    public:
+        std::shared_ptr<Parvo::PidSettings> positionPid = std::make_shared<Parvo::PidSettings>(300.0f, 0.0f, 40.0f);
+        float gunPointDistance = 0.0f;   // offset of the launch point from gunPointBase (m)
+        float bulletScaleFactor = 1.0f;  // blade scale per unit of stroke length
+        float recoil = 0.0f;             // impulse into the hips per throw (N·s)
+        std::shared_ptr<Parvo::PidSettings> headPid = std::make_shared<Parvo::PidSettings>(20.0f, 0.0f, 0.5f);
+        std::shared_ptr<Parvo::PidSettings> hipsPid = std::make_shared<Parvo::PidSettings>(400.0f, 0.0f, 7.0f);
+        std::shared_ptr<Parvo::PidSettings> upperLegPid = std::make_shared<Parvo::PidSettings>(120.0f, 0.0f, 0.7f);
+        std::shared_ptr<Parvo::PidSettings> lowerLegPid = std::make_shared<Parvo::PidSettings>(80.0f, 0.0f, 0.5f);
+
+        template <class Archive> void Fields(Archive& ar) {
+            ar("positionPid", *positionPid);
+            ar("gunPointDistance", gunPointDistance);
+            ar("bulletScaleFactor", bulletScaleFactor);
+            ar("recoil", recoil);
+            ar("headPid", *headPid);
+            ar("hipsPid", *hipsPid);
+            ar("upperLegPid", *upperLegPid);
+            ar("lowerLegPid", *lowerLegPid);
+        }
+
+        // Replaces NaN or negative values with the defaults, logging each member named from `source`.
+        void Sanitize(const std::string& source);
+    };
+
+    // Scene data of the level template.
+    Engine::Ref<Engine::Transform> gunPointBase;
+    Engine::Ref<Engine::Rigidbody> head, hips, upperLegL, upperLegR, lowerLegL, lowerLegR, upperArmL, upperArmR,
+        lowerArmL, lowerArmR;
+
+    template <class Archive> void Fields(Archive& ar) {
+        ar("gunPointBase", gunPointBase);
+        ar("head", head);
+        ar("hips", hips);
+        ar("upperLegL", upperLegL);
+        ar("upperLegR", upperLegR);
+        ar("lowerLegL", lowerLegL);
+        ar("lowerLegR", lowerLegR);
+        ar("upperArmL", upperArmL);
+        ar("upperArmR", upperArmR);
+        ar("lowerArmL", lowerArmL);
+        ar("lowerArmR", lowerArmR);
+    }
+
+    // False (logged, naming the missing parts) when the template lacks a body part.
+    bool HasAllParts() const;
+
+    void ManualStart(const Settings& settings, const LevelSettings& levelSettings,
+                     std::shared_ptr<const Engine::Template> bulletPrefab, const Engine::MaterialSet* materialSet);
+    // Steps the blades, then the body. The pointer arguments are not used.
+    void ManualFixedUpdate(float deltaTime, bool pointerDown, const Engine::Vector2& pointer);
+    void ManualUpdate(float deltaTime);
+
+    void CollectPartPoints(std::vector<Engine::Vector3>& points) const;
+    void Die();
+
+    bool Alive() const { return alive; }
+    Engine::Vector3 HeadPosition() const;
+    Engine::Quaternion HeadRotation() const;
+
+private:
+    void ControlBody(float deltaTime);
+    std::array<Engine::Rigidbody*, 10> Parts() const;
+
+    // Run-time state.
+    bool alive = false;
+    std::shared_ptr<const Engine::Template> bulletPrefab;
+    std::unique_ptr<Parvo::PidController3> positionPid;
+    const Settings* settings = nullptr;
+    Engine::Vector3 basePosition{0.0f};
+    LevelSettings levelSettings;
+    std::unique_ptr<Parvo::PidControllerRotation> headPid, hipsPid, upperLegLPid, upperLegRPid, lowerLegLPid,
+        lowerLegRPid;
+};
