@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/core/SceneFile.h"
 #include "engine/core/Template.h"
 #include "engine/render/MaterialSet.h"
 #include "game/AbTests.h"
@@ -40,18 +41,22 @@ public:
 
     void Problem(const std::string& text) { report.problems.push_back("LevelTables/" + report.name + ": " + text); }
 
-    // A template must exist, parse and read without errors.
-    void CheckTemplate(const std::string& what, const std::string& path) {
+    // A template or scene must exist, parse and read without errors.
+    template <class T>
+    void CheckReadable(const std::string& what, const std::string& kind, const std::string& path) {
         LogCapture capture;
-        const auto found = Resources::Load<Engine::Template>(path);
+        const auto found = Resources::Load<T>(path);
         if (!found) {
-            if (!Resources::Exists(path)) return Problem(what + ": template " + path + " not found");
+            if (!Resources::Exists(path)) return Problem(what + ": " + kind + " " + path + " not found");
             std::string reason;
             for (const std::string& line : capture.lines) reason += (reason.empty() ? ": " : "; ") + line;
-            return Problem(what + ": template " + path + " cannot be read" + reason);
+            return Problem(what + ": " + kind + " " + path + " cannot be read" + reason);
         }
         if (!found->HasErrors()) return;
         for (const std::string& problem : found->Problems()) Problem(what + ": " + problem);
+    }
+    void CheckTemplate(const std::string& what, const std::string& path) {
+        CheckReadable<Engine::Template>(what, "template", path);
     }
 
     void CheckLevels(const LevelTable& table) {
@@ -79,8 +84,7 @@ public:
             sum += lighting.levelCount;
             if (lighting.levelCount < 0)
                 Problem(where + ": levelCount " + std::to_string(lighting.levelCount) + " is negative");
-            const std::string scene = "Scenes/Lighting_" + lighting.lightingSceneName;
-            if (!Resources::Exists(scene)) Problem(where + ": lighting scene " + scene + " not found");
+            CheckReadable<Engine::SceneFile>(where, "lighting scene", "Scenes/Lighting_" + lighting.lightingSceneName);
         }
         if (sum <= 0)
             Problem("colorSettings/lightings: the levelCount values add up to " + std::to_string(sum) +

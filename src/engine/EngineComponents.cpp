@@ -4,6 +4,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Resources.h"
+#include "engine/core/SceneFile.h"
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/ArticulatedBody.h"
@@ -70,6 +71,7 @@ void RegisterEngineComponents() {
     ComponentRegistry::Register<Toggle>("Toggle");
 
     Resources::RegisterLoader<Template>({".json"}, &Template::Load);
+    Resources::RegisterLoader<SceneFile>({".json"}, &SceneFile::Load);
     Resources::RegisterLoader<AudioClip>({".wav"}, &AudioClip::Decode);
     Resources::RegisterLoader<Material>({".json"}, &Material::Read);
     Resources::RegisterLoader<RenderPipelineSettings>({".json"}, &RenderPipelineSettings::Read);

@@ -70,9 +70,11 @@ TEST_F(StarcutTest, CheckNamesEachBrokenTableAndItsProblems) {
              "LevelTables/Holes: bullets/1: empty prefabName\n",
              "LevelTables/Holes: blade Sai_0: template Bullets/Sai_0 not found\n",
              "LevelTables/Holes: colorSettings/lightings/0: lighting scene Scenes/Lighting_Moon not found\n",
+             "LevelTables/Holes: colorSettings/lightings/1: ",
+             "Lighting_Murky.json:2: /environment/fog/density: expected a number, found a string\n",
              "LevelTables/Holes: colorSettings/lightings: the levelCount values add up to 0, so no level gets a lighting scene\n",
              "LevelTables/Holes: material set \"Nowhere\": no materials under Materials/Nowhere\n",
-             "check: 4 level tables, 9 problems\n",
+             "check: 4 level tables, 10 problems\n",
          }) {
         EXPECT_NE(text.find(line), std::string::npos) << "missing: " << line << "\nin:\n" << text;
     }

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Routine.h"
+#include "engine/core/Scenes.h"
 #include "engine/core/World.h"
 
 namespace Engine {
@@ -36,6 +37,7 @@ AppState& State() {
         };
         core(FramePhase::Input, "log dispatch", [] { Log::DispatchQueued(); });
         core(FramePhase::Requests, "resource requests", [] { Resources::Update(); });
+        core(FramePhase::Requests, "scene requests", [] { Scenes::Update(); });
         core(FramePhase::PhysicsSteps, "physics-step hooks", [] { World::CallPhysicsStep(); });
         core(FramePhase::FrameSteps, "frame-step hooks", [] { World::CallFrameStep(); });
         core(FramePhase::Routines, "routines", [] { Routines::ResumeAll(); });

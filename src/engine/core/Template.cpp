@@ -250,6 +250,10 @@ GameObject* Template::Instantiate(GameObject* parent) const {
     return TemplateBuilder::BringToLife(TemplateBuilder::CopyTree(*root), parent, &World::GameScene());
 }
 
+GameObject* Template::Instantiate(Scene& scene) const {
+    return TemplateBuilder::BringToLife(TemplateBuilder::CopyTree(*root), nullptr, &scene);
+}
+
 GameObject* Template::Instantiate(const Vector3& position, const Quaternion& rotation) const {
     auto copy = TemplateBuilder::CopyTree(*root);
     copy->GetTransform().SetLocalPose(position, rotation);

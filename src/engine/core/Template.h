@@ -40,6 +40,8 @@ public:
 
     // A live copy at the template's own local pose under `parent` (null: a root of the game scene).
     GameObject* Instantiate(GameObject* parent) const;
+    // A live copy at the template's own local pose, a root of `scene`.
+    GameObject* Instantiate(Scene& scene) const;
     // A live copy at this world pose, a root of the game scene.
     GameObject* Instantiate(const Vector3& position, const Quaternion& rotation) const;
 

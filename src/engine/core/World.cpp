@@ -5,13 +5,14 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Routine.h"
+#include "engine/core/Scenes.h"
 #include "engine/core/Transform.h"
 
 namespace Engine {
 namespace {
 
 struct WorldState {
-    std::vector<std::unique_ptr<Scene>> scenes;
+    std::vector<std::shared_ptr<Scene>> scenes;
     // Components with engine hooks, in creation order; dead entries are dropped as found.
     std::vector<Ref<Component>> physicsStep;
     std::vector<Ref<Component>> frameStep;
@@ -19,9 +20,7 @@ struct WorldState {
     std::vector<std::unique_ptr<GameObject>> buriedObjects;
     std::vector<std::unique_ptr<Component>> buriedComponents;
 
-    WorldState() { AddScene("Game"); }
-
-    Scene& AddScene(const std::string& name);
+    WorldState() { scenes.push_back(std::make_shared<Scene>("Game")); }
 };
 
 WorldState& State() {
@@ -55,40 +54,31 @@ void CallEach(std::vector<Ref<Component>>& list, Call call) {
 
 }  // namespace
 
-Scene& WorldState::AddScene(const std::string& name) {
-    scenes.push_back(std::make_unique<Scene>(name));
-    return *scenes.back();
-}
-
 Scene& World::GameScene() {
     WorldState& s = State();
     return *s.scenes.front();
 }
 
-Scene& World::CreateScene(const std::string& name) {
-    return State().AddScene(name);
-}
-
-Scene* World::GetScene(const std::string& name) {
-    for (auto& scene : State().scenes)
-        if (scene->name == name) return scene.get();
-    return nullptr;
-}
-
-void World::UnloadScene(Scene& scene) {
+Scene& World::AddScene(const std::string& name) {
     WorldState& s = State();
-    if (&scene == s.scenes.front().get()) {
-        Log::Error("UnloadScene: the game scene cannot be unloaded");
-        return;
-    }
-    while (!scene.roots.empty()) Destroy(scene.roots.back().get());
-    scene.loaded = false;
-    // The scene's record goes at the end of the frame with its objects.
-    for (auto it = s.scenes.begin(); it != s.scenes.end(); ++it)
-        if (it->get() == &scene) {
-            s.scenes.erase(it);
-            break;
-        }
+    s.scenes.push_back(std::make_shared<Scene>(name));
+    return *s.scenes.back();
+}
+
+void World::RemoveScene(Scene& scene) {
+    WorldState& s = State();
+    assert(&scene != s.scenes.front().get());
+    std::erase_if(s.scenes, [&scene](const std::shared_ptr<Scene>& entry) { return entry.get() == &scene; });
+}
+
+void World::MoveToScene(GameObject& object, Scene& scene) {
+    const Vector3 position = object.transform->Position();
+    const Quaternion rotation = object.transform->Rotation();
+    const Vector3 scale = object.transform->LossyScale();
+    object.Attach(object.Detach(), nullptr, &scene);
+    object.transform->SetLocalScale(scale);
+    object.transform->SetPositionAndRotation(position, rotation);
+    object.RefreshEnabledStates();
 }
 
 std::size_t World::SceneCount() { return State().scenes.size(); }
@@ -161,11 +151,13 @@ void World::FreeDestroyed() {
 
 void World::Reset() {
     WorldState& s = State();
+    Scenes::Reset();
     Routines::Reset();
     for (auto& scene : s.scenes)
         while (!scene->roots.empty()) Destroy(scene->roots.back().get());
     FreeDestroyed();
     s.scenes.erase(s.scenes.begin() + 1, s.scenes.end());
+    s.scenes.front()->environment = SceneEnvironment{};
     s.physicsStep.clear();
     s.frameStep.clear();
     s.pendingStart.clear();

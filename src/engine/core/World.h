@@ -8,34 +8,15 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 
 namespace Engine {
 
-class Scene {
-public:
-    explicit Scene(std::string name) : name(std::move(name)) {}
-    const std::string& Name() const { return name; }
-    bool IsLoaded() const { return loaded; }
-    std::size_t RootCount() const { return roots.size(); }
-    GameObject* GetRoot(std::size_t index) const { return roots.at(index).get(); }
-
-private:
-    friend class World;
-    friend class GameObject;
-    std::string name;
-    bool loaded = true;
-    std::vector<std::unique_ptr<GameObject>> roots;
-};
-
 class World {
 public:
-    // The scene that objects without a parent belong to.
+    // The scene that objects without a parent belong to; it is never unloaded. Other scenes come
+    // and go through Scenes (Scenes.h).
     static Scene& GameScene();
-    static Scene& CreateScene(const std::string& name);
-    // Null when no loaded scene has this name.
-    static Scene* GetScene(const std::string& name);
-    // Destroys the scene's objects; the game scene cannot be unloaded.
-    static void UnloadScene(Scene& scene);
     static std::size_t SceneCount();
     static Scene& GetSceneAt(std::size_t index);
 
@@ -63,12 +44,18 @@ private:
     friend class GameObject;
     friend class Component;
     friend class TemplateBuilder;
+    friend class Scenes;
     friend void Destroy(GameObject*);
     friend void DestroyImmediate(GameObject*);
     friend void Destroy(Component*);
     friend void DestroyImmediate(Component*);
 
     static void Register(Component& component);
+    static Scene& AddScene(const std::string& name);
+    // Drops the scene's record; its objects must be gone or moved already.
+    static void RemoveScene(Scene& scene);
+    // Makes a root (or any object) a root of `scene`, keeping its world pose.
+    static void MoveToScene(GameObject& object, Scene& scene);
     static void Bury(std::unique_ptr<GameObject> object);
     static void Bury(std::unique_ptr<Component> component);
 };
