@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "Compare.h"
@@ -45,18 +46,19 @@ struct Part {
     float swing1, swing2, twist, low, high;
 };
 
-// The 10-part humanoid of the tuning notes, 12 kg and about 1.91 m tall.
+// The 10-part humanoid of the tuning notes, 12 kg and about 1.91 m tall, facing +z. A hinge's
+// positive angle turns its part right-handed about +x: knees bend back (0 … 2.2), elbows forward.
 const Part Parts[] = {
     {"Hips", -1, {0, 1.325f, 0}, {0.45f, 0.65f, 0.30f}, 4.0f, 400, 7, Joint::Type::Ball, 0, 0, 0, 0, 0},
     {"Head", 0, {0, 1.80f, 0}, {0.30f, 0.30f, 0.30f}, 1.0f, 20, 0.5f, Joint::Type::Ball, 0.6f, 0.6f, 0.8f, 0, 0},
     {"UpperLegL", 0, {-0.12f, 0.75f, 0}, {0.20f, 0.50f, 0.20f}, 1.5f, 120, 0.7f, Joint::Type::Ball, 1.6f, 0.6f, 0.3f, 0, 0},
     {"UpperLegR", 0, {0.12f, 0.75f, 0}, {0.20f, 0.50f, 0.20f}, 1.5f, 120, 0.7f, Joint::Type::Ball, 1.6f, 0.6f, 0.3f, 0, 0},
-    {"LowerLegL", 2, {-0.12f, 0.25f, 0}, {0.16f, 0.50f, 0.16f}, 1.0f, 80, 0.5f, Joint::Type::Hinge, 0, 0, 0, -2.2f, 0},
-    {"LowerLegR", 3, {0.12f, 0.25f, 0}, {0.16f, 0.50f, 0.16f}, 1.0f, 80, 0.5f, Joint::Type::Hinge, 0, 0, 0, -2.2f, 0},
+    {"LowerLegL", 2, {-0.12f, 0.25f, 0}, {0.16f, 0.50f, 0.16f}, 1.0f, 80, 0.5f, Joint::Type::Hinge, 0, 0, 0, 0, 2.2f},
+    {"LowerLegR", 3, {0.12f, 0.25f, 0}, {0.16f, 0.50f, 0.16f}, 1.0f, 80, 0.5f, Joint::Type::Hinge, 0, 0, 0, 0, 2.2f},
     {"UpperArmL", 0, {-0.29f, 1.475f, 0}, {0.12f, 0.35f, 0.12f}, 0.5f, 0, 0, Joint::Type::Ball, 1.5f, 0.8f, 0.3f, 0, 0},
     {"UpperArmR", 0, {0.29f, 1.475f, 0}, {0.12f, 0.35f, 0.12f}, 0.5f, 0, 0, Joint::Type::Ball, 1.5f, 0.8f, 0.3f, 0, 0},
-    {"LowerArmL", 6, {-0.29f, 1.125f, 0}, {0.10f, 0.35f, 0.10f}, 0.5f, 0, 0, Joint::Type::Hinge, 0, 0, 0, 0, 2.2f},
-    {"LowerArmR", 7, {0.29f, 1.125f, 0}, {0.10f, 0.35f, 0.10f}, 0.5f, 0, 0, Joint::Type::Hinge, 0, 0, 0, 0, 2.2f},
+    {"LowerArmL", 6, {-0.29f, 1.125f, 0}, {0.10f, 0.35f, 0.10f}, 0.5f, 0, 0, Joint::Type::Hinge, 0, 0, 0, -2.2f, 0},
+    {"LowerArmR", 7, {0.29f, 1.125f, 0}, {0.10f, 0.35f, 0.10f}, 0.5f, 0, 0, Joint::Type::Hinge, 0, 0, 0, -2.2f, 0},
 };
 constexpr int PartCount = 10;
 
@@ -80,7 +82,7 @@ struct Controller {
     Vector3 Torque(const Quaternion& rotation, float kp, float kd) {
         Quaternion delta = glm::normalize(glm::inverse(rotation));
         if (delta.w < 0.0f) delta = -delta;
-        const float angle = 2.0f * std::acos(std::min(delta.w, 1.0f));
+        const float angle = 2.0f * std::atan2(glm::length(Vector3(delta.x, delta.y, delta.z)), delta.w);
         const Vector3 error = Math::Normalize(Vector3(delta.x, delta.y, delta.z)) * angle;
         const Vector3 derivative = first ? Vector3(0.0f) : (error - previous) / Step;
         previous = error;
@@ -106,15 +108,17 @@ struct OurScene {
                 GameObject* parent = p.parent < 0 ? nullptr : &figure[p.parent]->Owner();
                 auto* o = GameObject::Create(p.name, parent);
                 o->GetTransform().SetPosition(Spot(f) + p.center);
-                o->GetTransform().SetLocalScale(p.scale / (parent ? Parts[p.parent].scale : Vector3(1.0f)));
-                o->AddComponent<MeshCollider>()->SetPoints(capsule);
+                // The scale sits on a leaf under the part, so no part's children inherit it.
+                auto* shape = GameObject::Create(std::string(p.name) + "Shape", o);
+                shape->GetTransform().SetLocalScale(p.scale);
+                shape->AddComponent<MeshCollider>()->SetPoints(capsule);
                 auto* body = o->AddComponent<Rigidbody>();
                 body->SetMass(p.mass);
                 body->SetMaxAngularVelocity(62.831856f);
                 if (p.parent >= 0) {
                     auto* joint = o->AddComponent<Joint>();
                     joint->type = p.joint;
-                    joint->anchor = {0, 0.5f, 0};
+                    joint->anchor = {0, 0.5f * p.scale.y, 0};  // the part's top end
                     joint->axis = p.joint == Joint::Type::Hinge ? Vector3(1, 0, 0) : Vector3(0, 1, 0);
                     joint->secondaryAxis = p.joint == Joint::Type::Hinge ? Vector3(0, 1, 0) : Vector3(1, 0, 0);
                     joint->swingLimit1 = p.swing1;

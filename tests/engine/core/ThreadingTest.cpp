@@ -32,6 +32,16 @@ TEST(CountingSemaphore, ReleasingPastTheMaximumThrowsAndKeepsTheCount) {
     EXPECT_THROW(CountingSemaphore(0, 0), std::invalid_argument);
 }
 
+namespace {
+
+// Waits up to a second for a counter that other threads raise to reach `value`.
+bool Reaches(const std::atomic<int>& counter, int value) {
+    for (int i = 0; i < 1000 && counter.load() < value; ++i) std::this_thread::sleep_for(1ms);
+    return counter.load() >= value;
+}
+
+}  // namespace
+
 TEST(CountingSemaphore, AcquireBlocksUntilAPermitIsReleased) {
     CountingSemaphore semaphore(0, 8);
     std::atomic<int> acquired{0};
@@ -42,7 +52,14 @@ TEST(CountingSemaphore, AcquireBlocksUntilAPermitIsReleased) {
             ++acquired;
         });
     }
-    semaphore.Release(4);
+    std::this_thread::sleep_for(kMustNotHappenWithin);
+    EXPECT_EQ(acquired.load(), 0) << "an acquire passed without a permit";
+    // Each permit lets exactly one waiter through.
+    semaphore.Release(2);
+    EXPECT_TRUE(Reaches(acquired, 2));
+    std::this_thread::sleep_for(kMustNotHappenWithin);
+    EXPECT_EQ(acquired.load(), 2);
+    semaphore.Release(2);
     for (auto& t : waiters) t.join();
     EXPECT_EQ(acquired.load(), 4);
 }
@@ -69,21 +86,29 @@ TEST(ManualResetEvent, StaysOpenForEveryWaiterUntilReset) {
     EXPECT_FALSE(gate.IsSet());
     std::atomic<int> through{0};
     std::vector<std::thread> waiters;
-    for (int i = 0; i < 3; ++i) {
-        waiters.emplace_back([&] {
-            gate.Wait();
-            ++through;
-        });
-    }
+    const auto wait = [&] {
+        gate.Wait();
+        ++through;
+    };
+    for (int i = 0; i < 3; ++i) waiters.emplace_back(wait);
+    std::this_thread::sleep_for(kMustNotHappenWithin);
+    EXPECT_EQ(through.load(), 0) << "a wait passed a closed gate";
     gate.Set();
     for (auto& t : waiters) t.join();
     EXPECT_EQ(through.load(), 3);
     EXPECT_TRUE(gate.IsSet());
     EXPECT_TRUE(gate.WaitFor(0ms));
 
+    // Closed again, it holds the next waiter until it opens.
     gate.Reset();
     EXPECT_FALSE(gate.IsSet());
     EXPECT_FALSE(gate.WaitFor(0ms));
+    std::thread late(wait);
+    std::this_thread::sleep_for(kMustNotHappenWithin);
+    EXPECT_EQ(through.load(), 3) << "a wait passed a reset gate";
+    gate.Set();
+    late.join();
+    EXPECT_EQ(through.load(), 4);
 }
 
 TEST(Thread, TryJoinReportsWhetherTheThreadHasEnded) {
