@@ -6,6 +6,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "parvo/FullScreenInputHandler.h"
 #include "parvo/PhysicCameraController.h"
+#include "parvo/hypercasual/AdKeysCpiTest.h"
 #include "parvo/hypercasual/AdService.h"
 #include "parvo/hypercasual/AttributionWrapper.h"
 #include "parvo/hypercasual/CpiTestKit.h"
@@ -38,6 +39,8 @@ void RegisterParvoComponents() {
     ComponentRegistry::Register<NoConnectionWindow>("NoConnectionWindow");
     ComponentRegistry::Register<SoundManager>("SoundManager");
     ComponentRegistry::Register<SoundPlayer>("SoundPlayer");
+
+    AdKeys::Register("AdKeysCpiTest", [] { return std::make_unique<AdKeysCpiTest>(); });
 }
 
 }  // namespace Parvo

@@ -10,8 +10,6 @@
 namespace Parvo {
 namespace {
 
-const bool registered = AdKeys::Register("AdKeysCpiTest", [] { return std::make_unique<AdKeysCpiTest>(); });
-
 // The key-set file's record.
 struct KeyFile {
     std::string attributionAppToken, interstitialAdUnitId, rewardedAdUnitId, bannerAdUnitId;
