@@ -8,9 +8,9 @@
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
 #include "game/Level.h"
-#include "game/LevelComplete.h"
 #include "game/LevelTableAsset.h"
 #include "game/Main.h"
+#include "game/ui/LevelIndexView.h"
 #include "game/PlatformMotion.h"
 #include "game/Player.h"
 #include "game/Unbreakable.h"
@@ -32,7 +32,7 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<Player>("Player");
     ComponentRegistry::Register<Unbreakable>("Unbreakable");
     ComponentRegistry::Register<PlatformMotion>("PlatformMotion");
-    ComponentRegistry::Register<LevelComplete>("LevelComplete");
+    ComponentRegistry::Register<LevelIndexView>("LevelIndexView");
 
     Engine::Resources::RegisterLoader<LevelTableAsset>({".asset"}, &LevelTableAsset::Read);
 }

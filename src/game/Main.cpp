@@ -17,12 +17,12 @@
 #include "engine/render/MaterialSet.h"
 #include "engine/render/Renderer.h"
 #include "game/IEnemy.h"
-#include "game/LevelComplete.h"
 #include "parvo/FullScreenInputHandler.h"
 #include "parvo/PhysicCameraController.h"
 #include "parvo/hypercasual/CpiTestKit.h"
 #include "parvo/hypercasual/SoundManager.h"
 #include "parvo/hypercasual/SystemService.h"
+#include "parvo/hypercasual/ui/LevelComplete.h"
 
 namespace {
 

@@ -36,12 +36,12 @@ class FullScreenInputHandler;
 class PhysicCameraController;
 namespace HyperCasual {
 class CpiTestKit;
+class LevelComplete;
 class SoundManager;
 class SystemService;
 }  // namespace HyperCasual
 }  // namespace Parvo
 
-class LevelComplete;
 
 class Main final : public Engine::Component, public Engine::IPointerDownHandler, public Engine::IPointerUpHandler {
 public:
@@ -70,7 +70,7 @@ public:
     float defaultTargetDistance = 100;  // aim distance when no target is found
 
     // Scene references.
-    Engine::Ref<LevelComplete> levelComplete;
+    Engine::Ref<Parvo::HyperCasual::LevelComplete> levelComplete;
     Engine::Ref<Parvo::FullScreenInputHandler> inputHandler;
     Engine::Ref<Parvo::HyperCasual::CpiTestKit> cpiTestKit;
     Engine::Ref<Parvo::HyperCasual::SystemService> systemService;

@@ -16,6 +16,14 @@
 #include "parvo/hypercasual/SoundManager.h"
 #include "parvo/hypercasual/SoundPlayer.h"
 #include "parvo/hypercasual/SystemService.h"
+#include "parvo/hypercasual/debug/DebugMenuBase.h"
+#include "parvo/hypercasual/debug/DebugText.h"
+#include "parvo/hypercasual/debug/FpsView.h"
+#include "parvo/hypercasual/debug/HiddenCommand.h"
+#include "parvo/hypercasual/ui/Instruction.h"
+#include "parvo/hypercasual/ui/LevelComplete.h"
+#include "parvo/hypercasual/ui/ToggleButton.h"
+#include "parvo/hypercasual/ui/VibrationToggleButton.h"
 
 namespace Parvo {
 
@@ -39,6 +47,14 @@ void RegisterParvoComponents() {
     ComponentRegistry::Register<NoConnectionWindow>("NoConnectionWindow");
     ComponentRegistry::Register<SoundManager>("SoundManager");
     ComponentRegistry::Register<SoundPlayer>("SoundPlayer");
+    ComponentRegistry::Register<HiddenCommand>("HiddenCommand");
+    ComponentRegistry::Register<DebugMenuBase>("DebugMenuBase");
+    ComponentRegistry::Register<DebugText>("DebugText");
+    ComponentRegistry::Register<FpsView>("FpsView");
+    ComponentRegistry::Register<ToggleButton>("ToggleButton");
+    ComponentRegistry::Register<LevelComplete>("LevelComplete");
+    ComponentRegistry::Register<Instruction>("Instruction");
+    ComponentRegistry::Register<VibrationToggleButton>("VibrationToggleButton");
 
     AdKeys::Register("AdKeysCpiTest", [] { return std::make_unique<AdKeysCpiTest>(); });
 }

@@ -85,7 +85,8 @@ void SystemService::ManualStart(std::vector<std::shared_ptr<const AbTestEntry>> 
                 OnLogReceived(message, stackTrace, type);
             });
 
-    levelButtonsVisible = false;
+    SetEnableLevelMoveDebug(false);
+    ConnectHiddenCommand();
     if (soundManager) soundManager->ManualStart();
     started = true;
     StartCoroutine(CoStart());
@@ -186,7 +187,8 @@ void SystemService::OnFrameStep() {
         noConnectionWindow->ManualUpdate(dt);
         windowVisible = noConnectionWindow->Visible();
     }
-    canvasEnabled = (adService && adService->AnyVisible()) || windowVisible || levelButtonsVisible;
+    canvasEnabled = (adService && adService->AnyVisible()) || windowVisible || levelButtonsVisible || StepDebugTools();
+    if (canvas) canvas->SetEnabled(canvasEnabled);
 
     TrySendAttribution();
 }

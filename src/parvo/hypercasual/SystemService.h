@@ -21,6 +21,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
+#include "engine/core/Template.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "parvo/hypercasual/AbTestEntry.h"
 #include "parvo/hypercasual/AbTestValueList.h"
 #include "parvo/hypercasual/AdService.h"
@@ -31,8 +34,15 @@
 #include "parvo/hypercasual/RecordJson.h"
 #include "parvo/hypercasual/SoundManager.h"
 
+namespace Parvo {
+class FullScreenInputHandler;
+}
+
 namespace Parvo::HyperCasual {
 
+class DebugMenuBase;
+class FpsView;
+class HiddenCommand;
 class IAnalyticsSdkWrapper;
 
 class SystemService final : public Engine::Component, public IVibrator {
@@ -111,6 +121,13 @@ public:
     Engine::Ref<SoundManager> soundManager;
     Engine::Ref<AdService> adService;
     Engine::Ref<AttributionWrapper> attributionWrapper;
+    // The framework canvas (enabled only while something on it shows), its root rectangle, the
+    // level-move buttons on it, the tap code that opens the debug menu, and the menu's template.
+    Engine::Ref<Engine::Canvas> canvas;
+    Engine::Ref<Engine::RectTransform> canvasTransform;
+    Engine::Ref<Engine::GameObject> levelButtonsRoot;
+    Engine::Ref<HiddenCommand> hiddenCommand;
+    std::shared_ptr<Engine::Template> debugMenuPrefab;
 
     template <class Archive> void Fields(Archive& ar) {
         ar("reviewRequestTimeInSeconds", reviewRequestTimeInSeconds);
@@ -118,6 +135,11 @@ public:
         ar("soundManager", soundManager);
         ar("adService", adService);
         ar("attributionWrapper", attributionWrapper);
+        ar("canvas", canvas);
+        ar("canvasTransform", canvasTransform);
+        ar("levelButtonsRoot", levelButtonsRoot);
+        ar("hiddenCommand", hiddenCommand);
+        ar("debugMenuPrefab", debugMenuPrefab);
     }
 
     SystemService();
@@ -186,13 +208,20 @@ public:
     void OnLowMemory();
 
     // Debug menu operations.
+    // Creates the menu from its template under the canvas on first use, then shows it.
+    void ShowDebugMenu();
+    // On: creates the frame-rate view under the canvas on first use and shows it; off: hides it.
+    void SetEnableFpsView(bool enabled);
+    void UpdateInputStateOnDebugMenu(FullScreenInputHandler& inputHandler);
+    DebugMenuBase* GetDebugMenu() const;
+    FpsView* GetFpsView() const;
     void ShowMediationDebugger();
     void ShowCreativeDebugger();
     void RequestInAppReviewForDebug();
 
     // The two level-move buttons: hidden at start, shown from the debug menu.
     std::function<void()> OnPrevLevelButton, OnNextLevelButton;
-    void SetEnableLevelMoveDebug(bool enabled) { levelButtonsVisible = enabled; }
+    void SetEnableLevelMoveDebug(bool enabled);
     void ClickPrevLevelButton();
     void ClickNextLevelButton();
     // The framework canvas is enabled only while something on it shows.
@@ -232,6 +261,9 @@ private:
     void TrySendAttribution();
     void LogRecordErrors(const char* what, const std::vector<std::string>& errors) const;
     void Unsubscribe();
+    void ConnectHiddenCommand();
+    // Steps the debug menu while it shows; whether it or the frame-rate view shows.
+    bool StepDebugTools();
 
     bool lastInterstitialShown = false;
     int buildVersion = 0;
@@ -249,6 +281,8 @@ private:
     bool onceSaveDataReseted = false;
 
     Engine::Ref<NoConnectionWindow> noConnectionWindow;
+    Engine::Ref<DebugMenuBase> debugMenu;
+    Engine::Ref<FpsView> fpsView;
     Links links;
     bool started = false;
     bool levelButtonsVisible = false;
