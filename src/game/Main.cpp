@@ -22,7 +22,6 @@
 #include "parvo/hypercasual/CpiTestKit.h"
 #include "parvo/hypercasual/SoundManager.h"
 #include "parvo/hypercasual/SystemService.h"
-#include "parvo/hypercasual/ui/LevelComplete.h"
 
 namespace {
 

@@ -23,6 +23,7 @@
 #include "game/LevelTable.h"
 #include "game/Player.h"
 #include "game/SaveData.h"
+#include "parvo/hypercasual/ui/LevelComplete.h"
 
 namespace Engine {
 class Camera;
@@ -36,7 +37,6 @@ class FullScreenInputHandler;
 class PhysicCameraController;
 namespace HyperCasual {
 class CpiTestKit;
-class LevelComplete;
 class SoundManager;
 class SystemService;
 }  // namespace HyperCasual
