@@ -7,21 +7,36 @@
 #include "app/ServicesCommand.h"
 #include "app/SoundsCommand.h"
 #include "app/Startup.h"
+#include "engine/core/PlayerPrefs.h"
 
 namespace {
 
 struct Command {
     const char* name;
     int (*run)(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+    bool saves;  // its job includes saving: it fails when the saves go nowhere
 };
 
 constexpr Command commands[] = {
-    {"levels", &LevelsCommand::Run},
-    {"play", &PlayCommand::Run},
-    {"check", &CheckCommand::Run},
-    {"services", &ServicesCommand::Run},
-    {"sounds", &SoundsCommand::Run},
+    {"levels", &LevelsCommand::Run, false},
+    {"play", &PlayCommand::Run, true},
+    {"check", &CheckCommand::Run, false},
+    {"services", &ServicesCommand::Run, true},
+    {"sounds", &SoundsCommand::Run, false},
 };
+
+int RunSaving(const Command& command, const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (const auto off = Engine::PlayerPrefs::WhySavesAreOff()) {
+        err << "starcut " << command.name << ": saves go nowhere (" << *off << ")\n";
+        return CommandLine::ExitProblems;
+    }
+    const int code = command.run(args, out, err);
+    if (const int failed = Engine::PlayerPrefs::FailedSaves(); failed > 0) {
+        err << "starcut " << command.name << ": " << failed << " saves failed; see the log\n";
+        return code == CommandLine::ExitOk ? CommandLine::ExitProblems : code;
+    }
+    return code;
+}
 
 }  // namespace
 
@@ -47,5 +62,6 @@ int Starcut::Run(const std::vector<std::string>& args, std::ostream& out, std::o
         return CommandLine::ExitUsage;
     }
     if (!Startup::Apply(line, err)) return CommandLine::ExitUsage;
+    if (command->saves) return RunSaving(*command, line.commandArgs, out, err);
     return command->run(line.commandArgs, out, err);
 }

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/PlayerPrefs.h"
 #include "engine/core/Resources.h"
+#include "engine/platform/DataFolderLock.h"
 #include "engine/platform/Paths.h"
 
 bool Startup::Apply(const CommandLine& line, std::ostream& err) {
@@ -21,8 +22,14 @@ bool Startup::Apply(const CommandLine& line, std::ostream& err) {
     Log::BindMainThread();
     if (line.dataDir) Paths::SetDataDirOverride(*line.dataDir);
     // A folder that cannot be made is logged; the run goes on without saves or a log file.
-    if (Paths::CreateFolders()) Log::SetFile(Paths::LogFile().string());
+    const bool folders = Paths::CreateFolders();
+    if (folders) Log::SetFile(Paths::LogFile().string());
     PlayerPrefs::Open(Paths::PrefsFile());
+    // A second run on the same data folder plays on without saving, so that neither loses progress.
+    if (const auto busy = folders ? DataFolderLock::Acquire(Paths::DataDir()) : std::nullopt) {
+        PlayerPrefs::TurnSavesOff(*busy);
+        err << "starcut: " << *busy << "; this run does not save\n";
+    }
 
     std::vector<std::string> roots;
     for (const std::string& dir : line.assetDirs) roots.push_back(std::filesystem::absolute(dir).lexically_normal().string());

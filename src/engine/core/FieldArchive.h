@@ -11,12 +11,16 @@
 // remapped to the copy). FieldTraits<T> says how one value type does each job; resources held as
 // std::shared_ptr<T> are read from and written as their resource path.
 
+#include <cmath>
 #include <concepts>
+#include <cstdint>
+#include <limits>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -210,38 +214,67 @@ struct FieldTraits<bool> : PlainCopy<bool> {
     static JsonOut Write(const bool& v, FieldWriteContext&) { return v; }
 };
 
+// Numbers go into a field only when they fit it: an out-of-range or non-finite value is an error
+// (file, line, path) and the field keeps its value, never a wrapped or infinite one.
 template <class T>
 struct FieldTraits<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> : PlainCopy<T> {
     static void Read(const nlohmann::json& j, T& out, const std::string& p, FieldReadContext& c) {
-        if (j.is_number_integer()) {
-            const auto wide = j.get<long long>();
-            if (wide < static_cast<long long>(std::numeric_limits<T>::min()) ||
-                (wide > 0 && static_cast<unsigned long long>(wide) > static_cast<unsigned long long>(std::numeric_limits<T>::max())))
-                c.Error(p, "integer out of range");
-            else out = static_cast<T>(wide);
-        } else if (j.is_number_float() && j.get<double>() == static_cast<double>(static_cast<long long>(j.get<double>()))) {
-            out = static_cast<T>(j.get<double>());
+        using Limits = std::numeric_limits<T>;
+        if (j.is_number_unsigned()) {
+            const auto value = j.get<std::uint64_t>();
+            if (value > static_cast<std::uint64_t>(Limits::max())) return OutOfRange(j, p, c);
+            out = static_cast<T>(value);
+        } else if (j.is_number_integer()) {
+            const auto value = j.get<std::int64_t>();
+            if (!std::in_range<T>(value)) return OutOfRange(j, p, c);
+            out = static_cast<T>(value);
+        } else if (j.is_number_float()) {
+            // Whole numbers written with a fraction or an exponent (2.0, 1e3) are integers too.
+            const double value = j.get<double>();
+            if (!std::isfinite(value) || value != std::trunc(value)) return c.Expected(p, "an integer", j);
+            const double below = static_cast<double>(Limits::min());         // exact: 0 or -2^digits
+            const double above = std::ldexp(1.0, Limits::digits);           // exact: max + 1
+            if (value < below || value >= above) return OutOfRange(j, p, c);
+            out = static_cast<T>(value);
         } else {
             c.Expected(p, "an integer", j);
         }
     }
     static JsonOut Write(const T& v, FieldWriteContext&) { return v; }
+
+private:
+    static void OutOfRange(const nlohmann::json& j, const std::string& p, FieldReadContext& c) {
+        c.Error(p, j.dump() + " is out of range (" + std::to_string(std::numeric_limits<T>::min()) + " to " +
+                       std::to_string(std::numeric_limits<T>::max()) + ")");
+    }
 };
 
 template <class T>
 struct FieldTraits<T, std::enable_if_t<std::is_floating_point_v<T>>> : PlainCopy<T> {
     static void Read(const nlohmann::json& j, T& out, const std::string& p, FieldReadContext& c) {
-        if (j.is_number()) out = j.get<T>();
-        else c.Expected(p, "a number", j);
+        if (!j.is_number()) return c.Expected(p, "a number", j);
+        const double value = j.get<double>();
+        if (!std::isfinite(value) || std::fabs(value) > static_cast<double>(std::numeric_limits<T>::max()))
+            return c.Error(p, j.dump() + " is out of range (at most " + std::to_string(std::numeric_limits<T>::max()) +
+                                  " either way)");
+        out = static_cast<T>(value);
     }
-    static JsonOut Write(const T& v, FieldWriteContext&) { return v; }
+    // JSON has no infinity or NaN (they would be written as null, which reads back as an error
+    // at every start): an infinite value is kept as the largest finite one, NaN as 0.
+    static JsonOut Write(const T& v, FieldWriteContext&) {
+        if (std::isnan(v)) return T(0);
+        if (std::isinf(v)) return v > 0 ? std::numeric_limits<T>::max() : std::numeric_limits<T>::lowest();
+        return v;
+    }
 };
 
 template <class T>
 struct FieldTraits<T, std::enable_if_t<std::is_enum_v<T>>> : PlainCopy<T> {
     static void Read(const nlohmann::json& j, T& out, const std::string& p, FieldReadContext& c) {
-        if (j.is_number_integer()) out = static_cast<T>(j.get<long long>());
-        else c.Expected(p, "an integer (enumeration value)", j);
+        if (!j.is_number()) return c.Expected(p, "an integer (enumeration value)", j);
+        auto value = static_cast<std::underlying_type_t<T>>(out);
+        FieldTraits<std::underlying_type_t<T>>::Read(j, value, p, c);
+        out = static_cast<T>(value);
     }
     static JsonOut Write(const T& v, FieldWriteContext&) { return static_cast<long long>(v); }
 };
@@ -264,15 +297,13 @@ struct ComponentsTraits : PlainCopy<T> {
         if (j.is_array()) {
             if (j.size() != N) return c.Error(p, "expected an array of " + std::to_string(N) + " numbers");
             for (int i = 0; i < N; ++i) {
-                if (!j[i].is_number()) return c.Expected(p + "/" + std::to_string(i), "a number", j[i]);
-                *slots[i] = j[i].get<float>();
+                FieldTraits<float>::Read(j[i], *slots[i], p + "/" + std::to_string(i), c);
             }
         } else if (j.is_object()) {
             for (int i = 0; i < N; ++i) {
                 const auto it = j.find(names[i]);
                 if (it == j.end()) continue;
-                if (!it->is_number()) return c.Expected(p + "/" + names[i], "a number", *it);
-                *slots[i] = it->template get<float>();
+                FieldTraits<float>::Read(*it, *slots[i], p + "/" + names[i], c);
             }
         } else {
             c.Expected(p, "an object or an array of " + std::to_string(N) + " numbers", j);

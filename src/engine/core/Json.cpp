@@ -132,6 +132,54 @@ std::pair<int, int> LineAndColumn(std::string_view text, std::size_t byte) {
     return {line, column};
 }
 
+// Builds the value as nlohmann's own parser does, but keeps every failure as a position and a
+// message instead of an exception: besides syntax errors the parser also fails on numbers that
+// do not fit a double (1e400), and those come without a position of their own.
+class ErrorRecordingBuilder {
+public:
+    explicit ErrorRecordingBuilder(nlohmann::json& root) : builder(root, false) {}
+
+    bool null() { return builder.null(); }
+    bool boolean(bool value) { return builder.boolean(value); }
+    bool number_integer(nlohmann::json::number_integer_t value) { return builder.number_integer(value); }
+    bool number_unsigned(nlohmann::json::number_unsigned_t value) { return builder.number_unsigned(value); }
+    bool number_float(nlohmann::json::number_float_t value, const std::string& text) {
+        return builder.number_float(value, text);
+    }
+    bool string(std::string& value) { return builder.string(value); }
+    bool binary(nlohmann::json::binary_t& value) { return builder.binary(value); }
+    bool start_object(std::size_t size) { return Guard([&] { return builder.start_object(size); }); }
+    bool key(std::string& value) { return builder.key(value); }
+    bool end_object() { return builder.end_object(); }
+    bool start_array(std::size_t size) { return Guard([&] { return builder.start_array(size); }); }
+    bool end_array() { return builder.end_array(); }
+    bool parse_error(std::size_t position, const std::string&, const nlohmann::json::exception& error) {
+        failed = true;
+        byte = position;
+        message = error.what();
+        return false;
+    }
+
+    bool failed = false;
+    std::size_t byte = 0;
+    std::string message;
+
+private:
+    // The builder throws when a container is too large to reserve; that too is a failure.
+    template <class Step>
+    bool Guard(Step step) {
+        try {
+            return step();
+        } catch (const nlohmann::json::exception& error) {
+            failed = true;
+            message = error.what();
+            return false;
+        }
+    }
+
+    nlohmann::detail::json_sax_dom_parser<nlohmann::json> builder;
+};
+
 // nlohmann's message without its own "[json.exception…] parse error at line …:" prefix.
 std::string PlainMessage(const std::string& what) {
     const auto colon = what.find(": ");
@@ -181,12 +229,14 @@ JsonParseResult Json::Parse(std::string text, std::string source) {
             --depth;
         }
     }
-    try {
-        nlohmann::json root = nlohmann::json::parse(text);
+    nlohmann::json root;
+    ErrorRecordingBuilder builder(root);
+    nlohmann::json::sax_parse(text, &builder);
+    if (builder.failed) {
+        const auto [l, column] = LineAndColumn(text, builder.byte > 0 ? builder.byte - 1 : 0);
+        result.error = fmt::format("{}:{}:{}: {}", source, l, column, PlainMessage(builder.message));
+    } else {
         result.document = JsonDocument{std::move(source), std::move(text), std::move(root)};
-    } catch (const nlohmann::json::parse_error& e) {
-        const auto [l, column] = LineAndColumn(text, e.byte > 0 ? e.byte - 1 : 0);
-        result.error = fmt::format("{}:{}:{}: {}", source, l, column, PlainMessage(e.what()));
     }
     return result;
 }

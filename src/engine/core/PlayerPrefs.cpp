@@ -2,7 +2,10 @@
 
 #include "engine/core/Json.h"
 
+#include <atomic>
 #include <cerrno>
+#include <csignal>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -20,6 +23,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/FileRead.h"
 #include "engine/core/Log.h"
 
 namespace Engine {
@@ -39,6 +43,11 @@ struct Store {
     fs::path file;  // empty until Open
     bool loaded = false;
     Values values;
+    // Why saves go nowhere this session (a store that cannot be read, a data folder in use);
+    // empty while they work.
+    std::string unreadable;
+    std::string savesOff;
+    int failedSaves = 0;
 };
 
 Store& TheStore() {
@@ -71,36 +80,15 @@ std::optional<std::string> ParseStore(const std::string& text, const std::string
     return std::nullopt;
 }
 
-// Reads the whole file; returns 0 or the errno of the failure.
-int ReadWhole(const fs::path& path, std::string& text) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return errno;
-    char buffer[16384];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n > 0) {
-            text.append(buffer, static_cast<size_t>(n));
-        } else if (n == 0) {
-            break;
-        } else if (errno != EINTR) {
-            const int error = errno;
-            ::close(fd);
-            return error;
-        }
-    }
-    ::close(fd);
-    return 0;
-}
-
 // Renames a broken store to PATH.corrupt-YYYYMMDD-HHMMSS (UTC), with -2, -3, ... when that name is
 // taken, so that no earlier broken file is overwritten. Returns the new name or the failure.
-std::pair<fs::path, int> MoveAside(const fs::path& path) {
+std::pair<fs::path, int> MoveAside(const fs::path& path, const fs::path& nameBase) {
     const std::time_t now = std::time(nullptr);
     std::tm utc{};
     gmtime_r(&now, &utc);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &utc);
-    const fs::path base = WithSuffix(path, std::string(".corrupt-") + stamp);
+    const fs::path base = WithSuffix(nameBase, std::string(".corrupt-") + stamp);
     for (int attempt = 1; attempt < 1000; ++attempt) {
         const fs::path target = attempt == 1 ? base : WithSuffix(base, fmt::format("-{}", attempt));
         if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
@@ -116,25 +104,38 @@ std::pair<fs::path, int> MoveAside(const fs::path& path) {
     return {base, EEXIST};
 }
 
+// Logs the move of a broken store aside.
+void MoveAsideLogged(const fs::path& path, const std::string& problem, Messages& log) {
+    const auto [aside, error] = MoveAside(path, path);
+    log.push_back({LogType::Error,
+                   error ? fmt::format("PlayerPrefs: {} {}; cannot move it to {}: {}", path.string(), problem,
+                                       aside.string(), ErrnoText(error))
+                         : fmt::format("PlayerPrefs: {} {}; moved it to {}", path.string(), problem, aside.string())});
+}
+
 // The file, else its backup; broken ones are moved aside and logged. Missing both: empty store.
-Values Load(const fs::path& file, Messages& log) {
+// A file that exists but cannot be read may hold the most progress of all: it is left alone,
+// and `unreadable` says why saving would be unsafe.
+Values Load(const fs::path& file, Messages& log, std::string& unreadable) {
     const fs::path candidates[] = {file, WithSuffix(file, ".bak")};
     for (const fs::path& path : candidates) {
-        std::string text;
-        if (const int error = ReadWhole(path, text)) {
-            if (error != ENOENT && error != ENOTDIR)  // ENOTDIR: no folder there, so no file either
-                log.push_back({LogType::Error,
-                               fmt::format("PlayerPrefs: cannot read {}: {}", path.string(), ErrnoText(error))});
+        const FileRead::Result read = FileRead::Whole(path);
+        if (read.failure == FileRead::Failure::Missing) continue;
+        if (read.failure == FileRead::Failure::CannotRead) {
+            if (unreadable.empty())
+                unreadable = fmt::format("{} cannot be read ({}) and would be replaced", path.string(), read.Reason());
+            log.push_back({LogType::Error,
+                           fmt::format("PlayerPrefs: cannot read {}: {}; saves go nowhere this session", path.string(),
+                                       read.Reason())});
+            continue;
+        }
+        if (!read.Ok()) {
+            MoveAsideLogged(path, "is " + read.Reason() + ", so it is not read", log);
             continue;
         }
         Values values;
-        if (const auto problem = ParseStore(text, path.string(), values)) {
-            const auto [aside, error] = MoveAside(path);
-            log.push_back({LogType::Error,
-                           error ? fmt::format("PlayerPrefs: {} does not parse ({}); cannot move it to {}: {}",
-                                               path.string(), *problem, aside.string(), ErrnoText(error))
-                                 : fmt::format("PlayerPrefs: {} does not parse ({}); moved it to {}",
-                                               path.string(), *problem, aside.string())});
+        if (const auto problem = ParseStore(read.text, path.string(), values)) {
+            MoveAsideLogged(path, "does not parse (" + *problem + ")", log);
             continue;
         }
         if (path != file)
@@ -146,9 +147,34 @@ Values Load(const fs::path& file, Messages& log) {
 
 // ---- writing ---------------------------------------------------------------------------------
 
-// Creates (or truncates) path, writes text and syncs it to the disk. Returns the failure.
+// Temporary files are named FILE<suffix>-<pid>-<n>, so that two processes saving into one folder
+// never write the same one.
+constexpr std::string_view tempSuffix = ".tmp-", stagingSuffix = ".bak.tmp-";
+
+fs::path TempName(const fs::path& file, std::string_view suffix) {
+    static std::atomic<unsigned> counter{0};
+    return WithSuffix(file, fmt::format("{}{}-{}", suffix, ::getpid(), ++counter));
+}
+
+// Removes the temporary files of saves whose process has died (killed in the middle of a save).
+void RemoveStaleTemps(const fs::path& file) {
+    const fs::path dir = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    const std::string base = file.filename().string();
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        for (const std::string_view suffix : {tempSuffix, stagingSuffix}) {
+            const std::string prefix = base + std::string(suffix);
+            if (name.rfind(prefix, 0) != 0) continue;
+            const long pid = std::strtol(name.c_str() + prefix.size(), nullptr, 10);
+            if (pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) ::unlink(it->path().c_str());
+        }
+    }
+}
+
+// Creates path (which must not exist), writes text and syncs it to the disk. Returns the failure.
 std::optional<std::string> WriteSynced(const fs::path& path, std::string_view text) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) {
         const int error = errno;
         return fmt::format("cannot create {}: {}", path.string(), ErrnoText(error));
@@ -178,23 +204,24 @@ std::optional<std::string> WriteSynced(const fs::path& path, std::string_view te
 // FILE (a hard link, or a copy where the file system has none) renamed over FILE.bak.
 std::optional<std::string> KeepBackup(const fs::path& file) {
     const fs::path backup = WithSuffix(file, ".bak");
-    const fs::path staging = WithSuffix(file, ".bak.tmp");
-    ::unlink(staging.c_str());  // left over from a save that was interrupted
+    const fs::path staging = TempName(file, stagingSuffix);
     if (::link(file.c_str(), staging.c_str()) != 0) {
         const int error = errno;
         if (error == ENOENT) return std::nullopt;  // first save: nothing to keep
         if (error != EPERM && error != EXDEV && error != ENOTSUP && error != EMLINK)
             return fmt::format("cannot link {} to {}: {}", file.string(), staging.string(), ErrnoText(error));
-        std::string old;
-        if (const int error = ReadWhole(file, old))
-            return fmt::format("cannot read {}: {}", file.string(), ErrnoText(error));
-        if (auto failure = WriteSynced(staging, old)) return failure;
+        const FileRead::Result old = FileRead::Whole(file);
+        if (!old.Ok()) return fmt::format("cannot read {}: {}", file.string(), old.Reason());
+        if (auto failure = WriteSynced(staging, old.text)) return failure;
     }
     if (::rename(staging.c_str(), backup.c_str()) != 0) {
         const int error = errno;
         ::unlink(staging.c_str());
         return fmt::format("cannot rename {} to {}: {}", staging.string(), backup.string(), ErrnoText(error));
     }
+    // When FILE.bak already was this very file (another process kept it a moment ago), the
+    // rename does nothing and leaves the second name behind.
+    ::unlink(staging.c_str());
     return std::nullopt;
 }
 
@@ -222,7 +249,8 @@ std::optional<std::string> Write(const fs::path& file, const Values& values) {
     fs::create_directories(dir, ec);
     if (ec) return fmt::format("cannot create folder {}: {}", dir.string(), ec.message());
 
-    const fs::path temp = WithSuffix(file, ".tmp");
+    RemoveStaleTemps(file);
+    const fs::path temp = TempName(file, tempSuffix);
     if (auto failure = WriteSynced(temp, text)) return failure;
     if (auto failure = KeepBackup(file)) {
         ::unlink(temp.c_str());
@@ -254,7 +282,7 @@ auto WithStore(Body body) {
     Messages log;
     std::unique_lock lock(store.mutex);
     if (!store.loaded) {
-        if (!store.file.empty()) store.values = Load(store.file, log);
+        if (!store.file.empty()) store.values = Load(store.file, log, store.unreadable);
         store.loaded = true;
     }
     const auto emit = [&] {
@@ -279,6 +307,63 @@ void PlayerPrefs::Open(const fs::path& file) {
     store.file = file;
     store.loaded = false;
     store.values.clear();
+    store.unreadable.clear();
+    store.savesOff.clear();
+    store.failedSaves = 0;
+}
+
+void PlayerPrefs::TurnSavesOff(std::string_view reason) {
+    Store& store = TheStore();
+    std::lock_guard lock(store.mutex);
+    store.savesOff = reason;
+}
+
+std::optional<std::string> PlayerPrefs::WhySavesAreOff() {
+    return WithStore([](Store& store, Messages&) -> std::optional<std::string> {
+        if (!store.savesOff.empty()) return store.savesOff;
+        if (!store.unreadable.empty()) return store.unreadable;
+        return std::nullopt;
+    });
+}
+
+int PlayerPrefs::FailedSaves() {
+    return WithStore([](Store& store, Messages&) { return store.failedSaves; });
+}
+
+std::optional<std::string> PlayerPrefs::BackupString(std::string_view key) {
+    const fs::path file = File();
+    if (file.empty()) return std::nullopt;
+    const fs::path backup = WithSuffix(file, ".bak");
+    const FileRead::Result read = FileRead::Whole(backup);
+    Values values;
+    if (!read.Ok() || ParseStore(read.text, backup.string(), values)) return std::nullopt;
+    const auto it = values.find(key);
+    if (it == values.end()) return std::nullopt;
+    return it->second;
+}
+
+std::optional<std::filesystem::path> PlayerPrefs::KeepAside(std::string_view key) {
+    return WithStore([&](Store& store, Messages& log) -> std::optional<fs::path> {
+        const auto it = store.values.find(key);
+        if (store.file.empty() || it == store.values.end()) return std::nullopt;
+        nlohmann::json doc = nlohmann::json::object();
+        doc[it->first] = it->second;
+        const std::string text = doc.dump(2) + "\n";
+        // A store file of its own, named as broken stores are, so it can be put back by hand.
+        const fs::path staging = TempName(store.file, tempSuffix);
+        if (auto failure = WriteSynced(staging, text)) {
+            log.push_back({LogType::Error, fmt::format("PlayerPrefs: cannot keep \"{}\" aside: {}", key, *failure)});
+            return std::nullopt;
+        }
+        const auto [aside, error] = MoveAside(staging, store.file);
+        if (error) {
+            ::unlink(staging.c_str());
+            log.push_back({LogType::Error, fmt::format("PlayerPrefs: cannot keep \"{}\" aside as {}: {}", key,
+                                                       aside.string(), ErrnoText(error))});
+            return std::nullopt;
+        }
+        return aside;
+    });
 }
 
 fs::path PlayerPrefs::File() {
@@ -327,6 +412,14 @@ bool PlayerPrefs::Save() {
     return WithStore([](Store& store, Messages& log) {
         if (store.file.empty()) {
             log.push_back({LogType::Error, "PlayerPrefs: cannot save: no file opened (PlayerPrefs::Open)"});
+            ++store.failedSaves;
+            return false;
+        }
+        const std::string& off = store.savesOff.empty() ? store.unreadable : store.savesOff;
+        if (!off.empty()) {
+            // Said once; the game goes on without saving.
+            if (store.failedSaves++ == 0)
+                log.push_back({LogType::Error, fmt::format("PlayerPrefs: saves go nowhere this session: {}", off)});
             return false;
         }
         std::optional<std::string> failure;
@@ -335,6 +428,7 @@ bool PlayerPrefs::Save() {
         } catch (const std::exception& e) {
             failure = e.what();
         }
+        if (failure) ++store.failedSaves;
         if (failure)
             log.push_back({LogType::Error,
                            fmt::format("PlayerPrefs: cannot save {}: {}", store.file.string(), *failure)});

@@ -6,11 +6,14 @@
 // it, keeps the previous file as FILE.bak and renames the temporary file over FILE, so FILE is
 // always either the old or the new store, even when the process dies in the middle. Loading
 // tries FILE, then FILE.bak. A file that does not parse is renamed FILE.corrupt-YYYYMMDD-HHMMSS
-// (UTC) and logged as an error, never overwritten or deleted.
+// (UTC) and logged as an error, never overwritten or deleted; so is one that is not a regular
+// file or is larger than a few MB. A file that exists but cannot be read (no permission) is left
+// alone, and saves are refused for the session rather than replacing it.
 // Safe from any thread; log lines are written after the store's lock is released, so a log
 // listener may use the store.
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -38,6 +41,24 @@ public:
     // logged with the file and the reason and return false; the store in memory is kept, so a
     // later Save can succeed.
     static bool Save();
+
+    // Saves go nowhere from now until the next Open (another process holds the data folder);
+    // the reason is logged by the first Save refused.
+    static void TurnSavesOff(std::string_view reason);
+    // Why Save cannot work this session: saves turned off, or a store file that exists but
+    // cannot be read (saving would replace the file that may hold the most progress).
+    static std::optional<std::string> WhySavesAreOff();
+    // Saves that failed since Open.
+    static int FailedSaves();
+
+    // The value of key in the backup file (FILE.bak), read afresh; none when the backup or the
+    // key is missing or the backup does not parse. For records that fall back to their last
+    // good version when the current one is damaged.
+    static std::optional<std::string> BackupString(std::string_view key);
+    // Writes the key and its current value to a file of their own, FILE.corrupt-YYYYMMDD-HHMMSS
+    // (never overwriting one), so that a damaged value is kept before it is replaced. Returns
+    // the file, or none (logged) when it could not be written.
+    static std::optional<std::filesystem::path> KeepAside(std::string_view key);
 };
 
 }  // namespace Engine

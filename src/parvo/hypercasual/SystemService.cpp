@@ -94,24 +94,50 @@ void SystemService::ManualStart(std::vector<std::shared_ptr<const AbTestEntry>> 
 
 void SystemService::ReadSaveData() {
     const std::string stored = Engine::PlayerPrefs::GetString(saveDataKey);
-    bool haveRecord = false;
     if (!stored.empty()) {
         SaveData record;
         const RecordJson::ReadResult result = RecordJson::Read(stored, saveDataKey, record);
+        if (result.parsed && result.errors.empty()) {
+            saveData = std::move(record);
+            saveData.Verify(resolutionSettings.defaultRenderDpi);
+            return;
+        }
+        // Damaged: the last good record is the backup's; the damaged text is kept aside first,
+        // since the next save replaces it.
+        Engine::Log::Error(fmt::format("SystemService: the stored record {} ({}).",
+                                       result.parsed ? "has a member that cannot be read" : "does not parse",
+                                       result.errors.empty() ? std::string("unknown error") : result.errors.front()));
+        KeepDamagedRecordAside();
+        if (std::optional<SaveData> backup = ReadBackupRecord()) {
+            Engine::Log::Warning("SystemService: using the record of the backup store.");
+            saveData = std::move(*backup);
+            saveData.Verify(resolutionSettings.defaultRenderDpi);
+            return;
+        }
         if (result.parsed) {
             LogRecordErrors(saveDataKey, result.errors);
             saveData = std::move(record);
             saveData.Verify(resolutionSettings.defaultRenderDpi);
-            haveRecord = true;
-        } else {
-            Engine::Log::Error(fmt::format("SystemService: the stored record does not parse ({}); starting as on first open.",
-                                           result.errors.empty() ? std::string("unknown error") : result.errors.front()));
+            return;
         }
+        Engine::Log::Error("SystemService: no readable record in the backup either; starting as on first open.");
     }
-    if (!haveRecord) {
-        saveData = SaveData(resolutionSettings.defaultRenderDpi, false);
-        FirstOpen();
-    }
+    saveData = SaveData(resolutionSettings.defaultRenderDpi, false);
+    FirstOpen();
+}
+
+std::optional<SystemService::SaveData> SystemService::ReadBackupRecord() {
+    const std::optional<std::string> stored = Engine::PlayerPrefs::BackupString(saveDataKey);
+    if (!stored) return std::nullopt;
+    SaveData record;
+    const RecordJson::ReadResult result = RecordJson::Read(*stored, std::string(saveDataKey) + " (backup)", record);
+    if (!result.parsed || !result.errors.empty()) return std::nullopt;
+    return record;
+}
+
+void SystemService::KeepDamagedRecordAside() {
+    if (const auto aside = Engine::PlayerPrefs::KeepAside(saveDataKey))
+        Engine::Log::Error(fmt::format("SystemService: the damaged record is kept in {}.", aside->string()));
 }
 
 void SystemService::FirstOpen() {

@@ -152,6 +152,8 @@ public:
                      std::function<void()> onTestGroupAssign = nullptr);
     AbTestValueList GetAbTestValueList() const;
 
+    // The game's record; when it does not read cleanly, the one in the backup store, else what
+    // of it reads (the rest at defaults). Problems are logged.
     template <class T> T LoadUserData() const;
     template <class T> bool SaveUserData(const T& data);
     bool HasUserData() const { return !saveData.userData.empty(); }
@@ -254,6 +256,9 @@ private:
     // Stops the sound effects and fades the master volume out around `show`, then back in.
     Engine::Coroutine CoWithGameSilenced(Engine::Coroutine show);
     void ReadSaveData();
+    // The framework record of the backup store, when it reads cleanly.
+    static std::optional<SaveData> ReadBackupRecord();
+    static void KeepDamagedRecordAside();
     void FirstOpen();
     void InitializeAbTests(const std::vector<std::shared_ptr<const AbTestEntry>>* entries);
     void InitializeAbTest(const AbTestEntry* entry);
@@ -296,12 +301,18 @@ T SystemService::LoadUserData() const {
     T data{};
     if (saveData.userData.empty()) return data;
     const RecordJson::ReadResult result = RecordJson::Read(saveData.userData, "userData", data);
-    if (!result.parsed) {
-        LogRecordErrors("userData", result.errors);
-        return T{};
-    }
+    if (result.parsed && result.errors.empty()) return data;
     LogRecordErrors("userData", result.errors);
-    return data;
+    KeepDamagedRecordAside();
+    if (const std::optional<SaveData> backup = ReadBackupRecord(); backup && !backup->userData.empty()) {
+        T kept{};
+        const RecordJson::ReadResult read = RecordJson::Read(backup->userData, "userData (backup)", kept);
+        if (read.parsed && read.errors.empty()) {
+            Engine::Log::Warning("SystemService: userData: using the game's record of the backup store.");
+            return kept;
+        }
+    }
+    return result.parsed ? data : T{};
 }
 
 template <class T>

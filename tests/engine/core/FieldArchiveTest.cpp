@@ -55,6 +55,25 @@ TEST(Json, ParseErrorsNameTheFileLineAndColumn) {
     EXPECT_TRUE(Json::Parse("{\"s\": \"" + deep + "\"}", "s.json").document);
 }
 
+TEST(Json, NumbersBeyondADoubleAreParseErrorsWithTheirPosition) {
+    const struct {
+        const char* text;
+        const char* where;
+    } cases[] = {
+        {"1e400", "n.json:1:"},
+        {"{\n \"clearWait\": -1e400}", "n.json:2:"},
+        {"[0, 1,\n\n 2e999999]", "n.json:3:"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        JsonParseResult result;
+        ASSERT_NO_THROW(result = Json::Parse(c.text, "n.json"));
+        ASSERT_FALSE(result.document);
+        EXPECT_EQ(result.error.rfind(c.where, 0), 0u) << result.error;
+        EXPECT_NE(result.error.find("number overflow"), std::string::npos) << result.error;
+    }
+}
+
 TEST(Json, LinesOfMembers) {
     const JsonDocument doc = Parse("{\n \"a\": {\n  \"b\": [1,\n 2]\n },\n \"c\": \"x\"\n}");
     EXPECT_EQ(doc.LineOf("/a"), 2);

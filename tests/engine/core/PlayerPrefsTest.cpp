@@ -12,6 +12,7 @@
 #include <thread>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -89,6 +90,16 @@ protected:
         return found;
     }
 
+    // Temporary files of saves (each save names its own).
+    std::vector<fs::path> Temporaries() const {
+        std::vector<fs::path> found;
+        for (const auto& entry : fs::directory_iterator(dir)) {
+            const std::string name = entry.path().filename().string();
+            if (name.starts_with("prefs.json.tmp") || name.starts_with("prefs.json.bak.tmp")) found.push_back(entry.path());
+        }
+        return found;
+    }
+
     fs::path dir, file, backup;
     std::vector<std::string> errors, others;
     int listener = 0;
@@ -161,8 +172,7 @@ TEST_F(PlayerPrefsTest, SaveKeepsThePreviousFileAndLoadFallsBackToIt) {
     ASSERT_TRUE(SaveStore(second));
     EXPECT_EQ(ParseFile(file), second);
     EXPECT_EQ(ParseFile(backup), first);
-    EXPECT_FALSE(fs::exists(dir / "prefs.json.tmp"));
-    EXPECT_FALSE(fs::exists(dir / "prefs.json.bak.tmp"));
+    EXPECT_TRUE(Temporaries().empty());
 
     fs::remove(file);
     PlayerPrefs::Open(file);
@@ -235,6 +245,99 @@ TEST_F(PlayerPrefsTest, BothFilesCorruptGiveAnEmptyStoreAndKeepBoth) {
     EXPECT_EQ(CorruptFiles().size(), 2u);
 }
 
+// Files that are no store at all are refused without blocking or reading without end, moved
+// aside, and the backup is used.
+TEST_F(PlayerPrefsTest, SpecialFilesAreRefusedMovedAsideAndTheBackupUsed) {
+    const struct {
+        const char* what;
+        std::function<void()> make;
+        const char* problem;
+    } cases[] = {
+        {"FIFO", [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }, "is not a regular file"},
+        {"link to /dev/zero", [&] { fs::create_symlink("/dev/zero", file); }, "is not a regular file"},
+        {"larger than the limit",
+         [&] { WriteBytes(file, "{\"level\": \"" + std::string(9 << 20, 'x') + "\"}"); }, "is larger than"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        errors.clear();
+        for (const fs::path& path : CorruptFiles()) fs::remove(path);
+        fs::remove(file);
+        WriteBytes(backup, R"({"level": "7"})");
+        c.make();
+        PlayerPrefs::Open(file);
+
+        EXPECT_EQ(PlayerPrefs::GetString("level"), "7");
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find(file.string() + " " + c.problem), std::string::npos) << errors[0];
+        EXPECT_FALSE(fs::exists(fs::symlink_status(file)));
+        EXPECT_EQ(CorruptFiles().size(), 1u);
+        ASSERT_TRUE(PlayerPrefs::Save());
+        EXPECT_EQ(ParseFile(file), (Values{{"level", "7"}}));
+    }
+}
+
+// A store file that exists but cannot be read may hold the most progress: it is never replaced
+// or rotated into the backup, and every save says it goes nowhere.
+TEST_F(PlayerPrefsTest, AStoreThatCannotBeReadIsNeverReplaced) {
+    WriteBytes(file, R"({"level": "30"})");
+    WriteBytes(backup, R"({"level": "2"})");
+    fs::permissions(file, fs::perms::none);
+    fs::permissions(dir, fs::perms::all);
+    // Permissions do not bind root: the child drops to an ordinary user first.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) std::_Exit(4);
+        PlayerPrefs::Open(file);
+        const bool loadedBackup = PlayerPrefs::GetString("level") == "2";
+        PlayerPrefs::SetString("level", "3");
+        const bool refused = !PlayerPrefs::Save() && !PlayerPrefs::Save();
+        const bool said = PlayerPrefs::WhySavesAreOff().value_or("").find(file.string()) != std::string::npos &&
+                          PlayerPrefs::FailedSaves() == 2;
+        const bool logged = errors.size() == 2 && errors[0].find("Permission denied") != std::string::npos &&
+                            errors[1].find("saves go nowhere") != std::string::npos;
+        std::_Exit(!loadedBackup ? 1 : !refused ? 2 : !said ? 3 : !logged ? 5 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: backup not loaded; 2: a save went through; 3: not reported; "
+                                         "4: cannot drop root; 5: not logged";
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(ReadBytes(file), R"({"level": "30"})");
+    EXPECT_EQ(ReadBytes(backup), R"({"level": "2"})");
+    EXPECT_TRUE(Temporaries().empty());
+}
+
+// Two processes saving into one folder at once: every save succeeds (each has its own
+// temporary file) and the file is always one whole store.
+TEST_F(PlayerPrefsTest, TwoProcessesSavingAtOnceNeverFail) {
+    pid_t children[2];
+    for (int i = 0; i < 2; ++i) {
+        children[i] = ::fork();
+        ASSERT_GE(children[i], 0);
+        if (children[i] == 0) {
+            PlayerPrefs::Open(file);
+            for (int n = 0; n < 300; ++n)
+                if (!SaveStore({{"writer", std::to_string(i)}, {"n", std::to_string(n)}})) {
+                    for (const std::string& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
+                    std::_Exit(1);
+                }
+            std::_Exit(0);
+        }
+    }
+    for (const pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a save failed";
+    }
+    const auto onDisk = ParseFile(file);
+    ASSERT_TRUE(onDisk);
+    EXPECT_EQ(onDisk->at("n"), "299");
+    for (const fs::path& left : Temporaries()) ADD_FAILURE() << "left behind: " << left;
+}
+
 TEST_F(PlayerPrefsTest, TextThatIsNotUtf8IsRefused) {
     PlayerPrefs::SetString("level", "1");
     PlayerPrefs::SetString("level", "\xc3\x28");
@@ -287,7 +390,7 @@ TEST_F(PlayerPrefsTest, FullDiskLeavesTheOldFile) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the save succeeded; 2: not logged with the file and reason";
     EXPECT_EQ(ParseFile(file), old);
-    EXPECT_FALSE(fs::exists(dir / "prefs.json.tmp"));
+    EXPECT_TRUE(Temporaries().empty());
 }
 
 // A child saves two different stores in turn, forever; it is killed at random moments. After
@@ -307,13 +410,12 @@ TEST_F(PlayerPrefsTest, SurvivesAKillInTheMiddleOfSave) {
 
     std::mt19937 random(20261230);
     std::uniform_int_distribution<long> delay(0, std::chrono::duration_cast<std::chrono::microseconds>(saveTime).count() * 3 + 200);
-    const fs::path temp = dir / "prefs.json.tmp";
     int killedWhileWriting = 0;
     // At least 150 kills, and more while too few landed inside a save (a busy machine shifts the
     // timing), up to a bound.
     for (int kill = 0; kill < 1500 && (kill < 150 || killedWhileWriting <= 10); ++kill) {
         SCOPED_TRACE(kill);
-        fs::remove(temp);
+        for (const fs::path& temp : Temporaries()) fs::remove(temp);
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
@@ -326,7 +428,7 @@ TEST_F(PlayerPrefsTest, SurvivesAKillInTheMiddleOfSave) {
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself: a save failed";
-        if (fs::exists(temp)) ++killedWhileWriting;
+        if (!Temporaries().empty()) ++killedWhileWriting;
 
         const auto onDisk = ParseFile(file);
         ASSERT_TRUE(onDisk == a || onDisk == b);

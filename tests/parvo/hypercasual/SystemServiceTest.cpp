@@ -94,6 +94,7 @@ TEST_F(SystemServiceTest, StoredRecordsAreReadLeniently) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Restart();
+        ForgetStoreFile();  // no backup to fall back to: what of the record reads is used
         StoreRecordText(c.text);
         LogRecorder log;
         Boot();
@@ -169,16 +170,78 @@ TEST_F(SystemServiceTest, TheGameRecordLivesInsideTheFrameworkRecord) {
     EXPECT_EQ(loaded.levelIndex, 12);
     EXPECT_EQ(loaded.usingBulletName, "刀");
 
-    // A game record that does not parse gives the defaults and leaves the framework record alone.
+    // Without a backup, a game record that does not parse gives the defaults and leaves the
+    // framework record alone.
     Restart();
     auto record = StoredRecord();
     record["userData"] = "{\"levelIndex\": ";
+    ForgetStoreFile();
     StoreRecordText(record.dump());
     LogRecorder log;
     Boot();
     EXPECT_EQ(service->LoadUserData<Progress>().levelIndex, 0);
     EXPECT_TRUE(log.Contains(LogType::Error, "userData"));
     EXPECT_TRUE(service->GetSaveData().testGroupAssigned);
+}
+
+// Damage inside the store file, which still parses, while its backup holds the last good record:
+// the backup's record is used (no second first open, no new draw), and the damaged text is kept.
+TEST_F(SystemServiceTest, ADamagedRecordFallsBackToTheBackupsAndIsKeptAside) {
+    const struct {
+        const char* name;
+        bool gameRecord;  // the damage is in the game's record inside the framework record
+        std::string damaged;
+    } cases[] = {
+        {"does not parse", false, "{\"testGroupAssigned\": tr"},
+        {"number beyond a double", false, R"({"testGroupAssigned": true, "totalPlayTime": 1e400})"},
+        {"mistyped member", false, R"({"testGroupAssigned": "yes"})"},
+        {"game record does not parse", true, "{\"levelIndex\": "},
+        {"game record mistyped", true, R"({"levelIndex": "five"})"},
+        {"game record out of range", true, R"({"levelIndex": 3e9})"},
+    };
+    const std::filesystem::path file = Engine::Paths::PrefsFile();
+    const auto keptAside = [&](const std::string& damaged) {
+        int found = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(file.parent_path())) {
+            if (!entry.path().filename().string().starts_with("prefs.json.corrupt-")) continue;
+            std::ifstream in(entry.path());
+            const auto kept = nlohmann::json::parse(in, nullptr, false);
+            if (kept.is_object() && kept.value(SystemService::saveDataKey, "").find(damaged) != std::string::npos) ++found;
+        }
+        return found;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Restart();
+        for (const auto& entry : std::filesystem::directory_iterator(file.parent_path())) std::filesystem::remove(entry.path());
+        Engine::PlayerPrefs::Open(file);
+        Boot();
+        const std::vector<std::string> drawn = *service->GetSaveData().testGroupValues;
+        ASSERT_TRUE(service->SaveUserData(Progress{5, "Kunai"}));
+        ASSERT_TRUE(service->SaveUserData(Progress{5, "Kunai"}));  // the backup holds it too
+
+        auto record = StoredRecord();
+        if (c.gameRecord) record["userData"] = c.damaged;
+        const std::string damagedRecord = c.gameRecord ? record.dump() : c.damaged;
+        std::ofstream(file, std::ios::trunc) << nlohmann::json{{SystemService::saveDataKey, damagedRecord}}.dump();
+
+        Restart();
+        LogRecorder log;
+        Boot();
+        EXPECT_EQ(*service->GetSaveData().testGroupValues, drawn);
+        EXPECT_EQ(service->GetAnalytics()->QueuedCount(), 0u) << "no second first-open event";
+        const Progress progress = service->LoadUserData<Progress>();
+        EXPECT_EQ(progress.levelIndex, 5);
+        EXPECT_EQ(progress.usingBulletName, "Kunai");
+        EXPECT_TRUE(log.Contains(LogType::Error, c.gameRecord ? "userData" : SystemService::saveDataKey));
+        EXPECT_TRUE(log.Contains(LogType::Warning, "backup"));
+        EXPECT_EQ(keptAside(damagedRecord), 1);
+
+        // Saving on never overwrites the damaged text kept aside.
+        ASSERT_TRUE(service->SaveUserData(Progress{6, "Kunai"}));
+        ASSERT_TRUE(service->SaveUserData(Progress{7, "Kunai"}));
+        EXPECT_EQ(keptAside(damagedRecord), 1);
+    }
 }
 
 TEST_F(SystemServiceTest, EventsWaitForTheSdkAndFollowTheUserProperties) {
