@@ -173,6 +173,45 @@ TEST_F(LevelTableTest, MistypedMembersAreLoggedWithLineAndPathAndKeepTheirDefaul
     EXPECT_EQ(table->camera.proximityFactor, 5.0f);
 }
 
+// Numbers that do not fit their field are errors with the line and path, and the field keeps its
+// default: never a wrapped integer, an infinite float, or an exception out of the reader.
+TEST_F(LevelTableTest, NumbersThatDoNotFitKeepTheirDefaults) {
+    const struct {
+        const char* text;
+        const char* logged;
+    } cases[] = {
+        {"{\"controlVersion\": 18446744073709551615}", "T.json:1: /controlVersion: 18446744073709551615 is out of range"},
+        {"{\"controlVersion\": -2147483649}", "T.json:1: /controlVersion: -2147483649 is out of range"},
+        {"{\n\"camera\": {\"version\": 3e9}}", "T.json:2: /camera/version: 3000000000.0 is out of range"},
+        {"{\"clearWait\": 1e39}", "T.json:1: /clearWait: 1e+39 is out of range"},
+        {"{\"colorSettings\": {\"lightings\": [{\"levelCount\": 1e10}]}}", "/colorSettings/lightings/0/levelCount"},
+        {"{\"camera\": {\"proximityVector\": [0, 1e39, 0]}}", "T.json:1: /camera/proximityVector/1"},
+        {"{\"failWait\": 1e400}", "T.json:1:"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        LevelTableReadResult result;
+        ASSERT_NO_THROW(result = LevelTable::Read(c.text, "T.json"));
+        ASSERT_EQ(result.errors.size(), 1u);
+        EXPECT_NE(result.errors[0].find(c.logged), std::string::npos) << result.errors[0];
+        if (!result.table) continue;  // 1e400 is no JSON number at all
+        const LevelTable defaults;
+        EXPECT_EQ(result.table->controlVersion, defaults.controlVersion);
+        EXPECT_EQ(result.table->camera.version, defaults.camera.version);
+        EXPECT_EQ(result.table->clearWait, defaults.clearWait);
+        EXPECT_EQ(result.table->camera.proximityVector, defaults.camera.proximityVector);
+    }
+    // The limits themselves fit.
+    const auto edge = LevelTable::Read(R"({"controlVersion": 2147483647, "failureVersion": -2147483648,
+                                            "clearWait": 3.4e38, "targetingVersion": 2e9})", "T.json");
+    ASSERT_TRUE(edge.table);
+    EXPECT_TRUE(edge.errors.empty()) << edge.errors[0];
+    EXPECT_EQ(edge.table->controlVersion, INT_MAX);
+    EXPECT_EQ(edge.table->failureVersion, INT_MIN);
+    EXPECT_EQ(edge.table->clearWait, 3.4e38f);
+    EXPECT_EQ(edge.table->targetingVersion, 2000000000);
+}
+
 TEST_F(LevelTableTest, WrapsIndices) {
     const LevelTable table = TableWithLevels({"A", "B", "C"});
     const struct { int index; const char* name; } cases[] = {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "game/AbTests.h"
 #include "game/SaveData.h"
 #include "parvo/hypercasual/SystemServiceFixture.h"
@@ -47,6 +49,23 @@ TEST_F(GameServicesTest, TheGameReadsItsGroupsAndProgressBack) {
         EXPECT_EQ(loaded.LevelIndex(), 1);
         EXPECT_EQ(loaded.UsingBulletName(), "Kunai");
     }
+}
+
+TEST(SaveData, ALevelIndexThatDoesNotFitIsAnErrorAndProgressStopsAtTheLast) {
+    for (const char* value : {"3e9", "18446744073709551615", "2147483648", "-1e300", "1.5"}) {
+        SCOPED_TRACE(value);
+        SaveData progress;
+        progress.levelIndex = 7;
+        const auto result = Parvo::HyperCasual::RecordJson::Read(std::string("{\"levelIndex\": ") + value + "}", "userData", progress);
+        EXPECT_TRUE(result.parsed);
+        ASSERT_EQ(result.errors.size(), 1u);
+        EXPECT_NE(result.errors[0].find("userData:1: /levelIndex"), std::string::npos) << result.errors[0];
+        EXPECT_EQ(progress.levelIndex, 7);
+    }
+    SaveData last;
+    last.levelIndex = INT_MAX;
+    last.IncrementLevelIndex();
+    EXPECT_EQ(last.levelIndex, INT_MAX);
 }
 
 }  // namespace

@@ -251,13 +251,21 @@ private:
 
 template <class T>
 struct FieldTraits<T, std::enable_if_t<std::is_floating_point_v<T>>> : PlainCopy<T> {
-    static void Read(const nlohmann::json& j, T& out, const std::string& p, FieldReadContext& c) {
-        if (!j.is_number()) return c.Expected(p, "a number", j);
+    static void Read(const nlohmann::json& j, T& out, const std::string& p, FieldReadContext& c) { TryRead(j, out, p, c); }
+    // False (reported) when the value was not taken.
+    static bool TryRead(const nlohmann::json& j, T& out, const std::string& p, FieldReadContext& c) {
+        if (!j.is_number()) {
+            c.Expected(p, "a number", j);
+            return false;
+        }
         const double value = j.get<double>();
-        if (!std::isfinite(value) || std::fabs(value) > static_cast<double>(std::numeric_limits<T>::max()))
-            return c.Error(p, j.dump() + " is out of range (at most " + std::to_string(std::numeric_limits<T>::max()) +
-                                  " either way)");
+        if (!std::isfinite(value) || std::fabs(value) > static_cast<double>(std::numeric_limits<T>::max())) {
+            c.Error(p, j.dump() + " is out of range (at most " + std::to_string(std::numeric_limits<T>::max()) +
+                           " either way)");
+            return false;
+        }
         out = static_cast<T>(value);
+        return true;
     }
     // JSON has no infinity or NaN (they would be written as null, which reads back as an error
     // at every start): an infinite value is kept as the largest finite one, NaN as 0.
@@ -294,17 +302,19 @@ template <class T, int N>
 struct ComponentsTraits : PlainCopy<T> {
     static void Read(const nlohmann::json& j, T& out, const std::string& p, FieldReadContext& c,
                      const char* const (&names)[N], float* (&slots)[N]) {
+        // One bad component leaves the whole value as it was.
+        const T before = out;
+        bool ok = true;
         if (j.is_array()) {
             if (j.size() != N) return c.Error(p, "expected an array of " + std::to_string(N) + " numbers");
-            for (int i = 0; i < N; ++i) {
-                FieldTraits<float>::Read(j[i], *slots[i], p + "/" + std::to_string(i), c);
-            }
+            for (int i = 0; i < N; ++i) ok = FieldTraits<float>::TryRead(j[i], *slots[i], p + "/" + std::to_string(i), c) && ok;
+            if (!ok) out = before;
         } else if (j.is_object()) {
             for (int i = 0; i < N; ++i) {
                 const auto it = j.find(names[i]);
-                if (it == j.end()) continue;
-                FieldTraits<float>::Read(*it, *slots[i], p + "/" + names[i], c);
+                if (it != j.end()) ok = FieldTraits<float>::TryRead(*it, *slots[i], p + "/" + names[i], c) && ok;
             }
+            if (!ok) out = before;
         } else {
             c.Expected(p, "an object or an array of " + std::to_string(N) + " numbers", j);
         }
