@@ -41,7 +41,7 @@ public:
 
     void Problem(const std::string& text) { report.problems.push_back("LevelTables/" + report.name + ": " + text); }
 
-    // A template or scene must exist, parse and read without errors.
+    // A template or scene must exist, parse and read without errors or warnings, includes and all.
     template <class T>
     void CheckReadable(const std::string& what, const std::string& kind, const std::string& path) {
         LogCapture capture;
@@ -52,7 +52,7 @@ public:
             for (const std::string& line : capture.lines) reason += (reason.empty() ? ": " : "; ") + line;
             return Problem(what + ": " + kind + " " + path + " cannot be read" + reason);
         }
-        if (!found->HasErrors()) return;
+        // Warnings count too: a misspelt key is a value the designer meant that the game never reads.
         for (const std::string& problem : found->Problems()) Problem(what + ": " + problem);
     }
     void CheckTemplate(const std::string& what, const std::string& path) {

@@ -18,6 +18,7 @@ std::optional<LevelTable> LevelTable::Load(const std::string& name) {
         } else {
             LevelTableReadResult result = Read(text->Text(), text->File());
             for (const std::string& error : result.errors) Log::Error(error);
+            for (const std::string& warning : result.warnings) Log::Warning(warning);
             if (result.table) {
                 result.table->SetName(name);
                 result.table->CheckPlayable();
@@ -50,6 +51,7 @@ LevelTableReadResult LevelTable::Read(const std::string& text, const std::string
     LevelTable table;
     Engine::FieldReadResult read = Engine::ReadFields(*parsed.document, table);
     result.errors = std::move(read.errors);
+    result.warnings = parsed.document->DuplicateKeys();
     result.table = std::move(table);
     return result;
 }

@@ -200,4 +200,5 @@ private:
 struct LevelTableReadResult {
     std::optional<LevelTable> table;
     std::vector<std::string> errors;
+    std::vector<std::string> warnings;  // keys given twice (the last one counts)
 };

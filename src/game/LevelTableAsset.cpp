@@ -19,6 +19,7 @@ std::shared_ptr<LevelTableAsset> LevelTableAsset::Read(const Engine::ResourceFil
     }
     auto asset = std::make_shared<LevelTableAsset>();
     for (const std::string& error : Engine::ReadFields(*parsed.document, *asset).errors) Log::Error(error);
+    for (const std::string& warning : parsed.document->DuplicateKeys()) Log::Warning(warning);
     return asset;
 }
 

@@ -90,6 +90,35 @@ TEST_F(StarcutTest, CheckNamesEachBrokenTableAndItsProblems) {
     EXPECT_NE(out.str().find("LevelTables/23: missing, but the A/B test can assign it\n"), std::string::npos) << out.str();
 }
 
+// What the game would read without a word is a problem of the file: errors of included templates,
+// include cycles (whichever table comes first), misspelt and duplicated keys, template bombs.
+TEST_F(StarcutTest, CheckReportsWhatTheGameWouldReadSilently) {
+    const std::string assets = std::string(STARCUT_TEST_DATA) + "/check-strict";
+    EXPECT_EQ(Run({"--assets", assets, "check"}), 1);
+    const std::string text = out.str();
+    const struct {
+        const char* start;
+        const char* detail;
+    } lines[] = {
+        {"LevelTables/Nested: level 0 (Nested): ", "in template \"Parts/Broken\": "},
+        {"LevelTables/CycleOne: level 0 (CycleA): ", "include cycle: "},
+        {"LevelTables/CycleTwo: level 0 (CycleB): ", "include cycle: "},
+        {"LevelTables/Typos: level 0 (Misspelt): ", "Misspelt.json:3: /transfrom: unknown key"},
+        {"LevelTables/Typos: level 1 (Twice): ", "Twice.json:4: /active: duplicated key"},
+        {"LevelTables/Typos: ", "Typos.json:4: /clearWait: duplicated key"},
+        {"LevelTables/Bomb: level 0 (Bomb_0): ", "past 20000 objects"},
+    };
+    for (const auto& line : lines) {
+        SCOPED_TRACE(line.start);
+        bool found = false;
+        std::istringstream in(text);
+        for (std::string got; std::getline(in, got);)
+            found = found || (got.starts_with(line.start) && got.find(line.detail) != std::string::npos);
+        EXPECT_TRUE(found) << "in:\n" << text;
+    }
+    EXPECT_NE(text.find("Bomb_0.json:1: /children/1/template"), std::string::npos) << "the file past the cap is named";
+}
+
 TEST_F(StarcutTest, LevelsListsIndexExistenceLightingAndTemplate) {
     EXPECT_EQ(Run({"levels", "--table=23"}), 0) << err.str();
     EXPECT_NE(out.str().find("Level table 23: 4 levels\n"), std::string::npos) << out.str();

@@ -1,5 +1,6 @@
 #include "engine/core/Json.h"
 
+#include <set>
 #include <vector>
 
 #include <fmt/format.h>
@@ -14,6 +15,9 @@ public:
     explicit Scanner(std::string_view text) : text(text) {}
 
     // Calls onValue(pointer, line) at the start of every value; stops when it returns true.
+    // Keys met a second time in one object: their pointer and line.
+    std::vector<std::pair<std::string, int>> duplicates;
+
     template <class OnValue>
     void Run(OnValue&& onValue) {
         stop = false;
@@ -34,10 +38,13 @@ private:
             ++pos;
             SkipSpace();
             if (Peek('}')) return void(++pos);
+            std::set<std::string> keys;
             while (!stop && pos < text.size()) {
                 SkipSpace();
                 if (!Peek('"')) return Fail();
+                const int keyLine = line;
                 const std::string key = String();
+                if (!keys.insert(key).second) duplicates.push_back({pointer + "/" + Escape(key), keyLine});
                 SkipSpace();
                 if (!Peek(':')) return Fail();
                 ++pos;
@@ -180,10 +187,13 @@ private:
     nlohmann::detail::json_sax_dom_parser<nlohmann::json> builder;
 };
 
-// nlohmann's message without its own "[json.exception…] parse error at line …:" prefix.
-std::string PlainMessage(const std::string& what) {
-    const auto colon = what.find(": ");
-    return colon == std::string::npos ? what : what.substr(colon + 2);
+// nlohmann's message without its "[json.exception…] " tag and "parse error at line …: " prefix.
+std::string PlainMessage(std::string what) {
+    if (what.starts_with("[json.exception."))
+        if (const auto close = what.find("] "); close != std::string::npos) what.erase(0, close + 2);
+    if (what.starts_with("parse error"))
+        if (const auto colon = what.find(": "); colon != std::string::npos) what.erase(0, colon + 2);
+    return what;
 }
 
 }  // namespace
@@ -197,6 +207,15 @@ int JsonDocument::LineOf(std::string_view pointer) const {
         return true;
     });
     return found;
+}
+
+std::vector<std::string> JsonDocument::DuplicateKeys() const {
+    Scanner scanner(text);
+    scanner.Run([](const std::string&, int) { return false; });
+    std::vector<std::string> messages;
+    for (const auto& [pointer, line] : scanner.duplicates)
+        messages.push_back(fmt::format("{}:{}: {}: duplicated key; only the last one counts", source, line, pointer));
+    return messages;
 }
 
 std::string JsonDocument::Where(std::string_view pointer) const {

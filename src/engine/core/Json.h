@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -19,6 +20,9 @@ struct JsonDocument {
     // Line (from 1) where the value at this JSON pointer ("/camera/version", "/levelNames/2")
     // starts; 0 when it is not in the text.
     int LineOf(std::string_view pointer) const;
+    // "<source>:<line>: <pointer>: duplicated key; ..." for every key that appears a second time
+    // in one object (the parser keeps the last one without a word).
+    std::vector<std::string> DuplicateKeys() const;
     // "<source>:<line>: <pointer>" (the line left out when unknown).
     std::string Where(std::string_view pointer) const;
 };

@@ -40,6 +40,7 @@ public:
     explicit TemplateBuilder(FieldReadContext& context) : context(context) {}
 
     std::unique_ptr<GameObject> ReadNode(const nlohmann::json& node, const std::string& pointer) {
+        ++objects;
         if (!node.is_object()) {
             context.Expected(pointer, "an object (a template node)", node);
             return GameObject::MakeTemplate("GameObject");
@@ -122,15 +123,34 @@ private:
             return GameObject::MakeTemplate("GameObject");
         }
         const std::string nestedPath = value.get<std::string>();
-        if (std::find(Loading().begin(), Loading().end(), nestedPath) != Loading().end()) {
-            context.Error(pointer, "template \"" + nestedPath + "\" includes itself");
+        const auto& loading = Loading();
+        if (const auto first = std::find(loading.begin(), loading.end(), nestedPath); first != loading.end()) {
+            std::string cycle;
+            for (auto it = first; it != loading.end(); ++it) cycle += "\"" + *it + "\" includes ";
+            context.Error(pointer, "include cycle: " + cycle + "\"" + nestedPath + "\"");
             return GameObject::MakeTemplate(nestedPath);
         }
         const auto nested = Resources::Load<Template>(nestedPath);
         if (!nested) {
-            context.Error(pointer, "no template \"" + nestedPath + "\"");
+            context.Error(pointer, Resources::Exists(nestedPath) ? "template \"" + nestedPath + "\" cannot be read"
+                                                                 : "no template \"" + nestedPath + "\"");
             return GameObject::MakeTemplate(nestedPath);
         }
+        // The included template's problems are this template's too: a level with a broken enemy
+        // is a broken level.
+        for (std::size_t i = 0; i < nested->problems.size(); ++i) {
+            const std::string message = "in template \"" + nestedPath + "\": " + nested->problems[i];
+            if (static_cast<int>(i) < nested->errorCount) context.Error(pointer, message);
+            else context.Warning(pointer, message);
+        }
+        // objects already counts the node holding the include.
+        if (objects - 1 + nested->objectCount > Template::MaxObjects) {
+            context.Error(pointer, "template \"" + nestedPath + "\" (" + std::to_string(nested->objectCount) +
+                                       " objects) would take this template past " +
+                                       std::to_string(Template::MaxObjects) + " objects; left out");
+            return GameObject::MakeTemplate(nestedPath);
+        }
+        objects += nested->objectCount - 1;
         return CopyTree(nested->Root());
     }
 
@@ -166,6 +186,11 @@ private:
                     continue;
                 }
                 for (std::size_t i = 0; i < value.size(); ++i) {
+                    if (objects >= Template::MaxObjects) {
+                        context.Error(p + "/" + std::to_string(i), "more than " + std::to_string(Template::MaxObjects) +
+                                                                       " objects; the rest are left out");
+                        break;
+                    }
                     auto child = ReadNode(value[i], p + "/" + std::to_string(i));
                     child->parent = &object;
                     object.children.push_back(std::move(child));
@@ -225,8 +250,11 @@ public:
         return loading;
     }
 
+    int ObjectCount() const { return objects; }
+
 private:
     FieldReadContext& context;
+    int objects = 0;  // objects of the tree so far, included ones too
 };
 
 std::shared_ptr<Template> Template::Read(const JsonDocument& document, const std::string& path) {
@@ -236,7 +264,9 @@ std::shared_ptr<Template> Template::Read(const JsonDocument& document, const std
     if (!path.empty()) TemplateBuilder::Loading().push_back(path);
     TemplateBuilder builder(context);
     result->root = builder.ReadNode(document.root, "");
+    result->objectCount = builder.ObjectCount();
     context.ResolveReferences(*result->root);
+    for (std::string& duplicate : document.DuplicateKeys()) problems.warnings.push_back(std::move(duplicate));
     if (!path.empty()) TemplateBuilder::Loading().pop_back();
     for (const std::string& error : problems.errors) Log::Error("Template " + error);
     for (const std::string& warning : problems.warnings) Log::Warning("Template " + warning);

@@ -27,6 +27,10 @@ struct ResourceFile;
 
 class Template final : public Resource {
 public:
+    // The most objects one template may expand to, included templates counted in full: files
+    // that include each other many times over would otherwise build millions.
+    static constexpr int MaxObjects = 20000;
+
     const char* TypeName() const override { return "Template"; }
 
     const GameObject& Root() const { return *root; }
@@ -34,7 +38,9 @@ public:
     const T* RootComponent() const {
         return root->GetComponent<T>();
     }
-    // Errors and warnings found while reading, each naming the file and the JSON path.
+    int ObjectCount() const { return objectCount; }
+    // Errors and warnings found while reading, each naming the file and the JSON path; an
+    // included template's are repeated here, as are keys given twice.
     const std::vector<std::string>& Problems() const { return problems; }
     bool HasErrors() const { return errorCount > 0; }
 
@@ -55,6 +61,8 @@ private:
     std::unique_ptr<GameObject> root;
     std::vector<std::string> problems;
     int errorCount = 0;
+    int objectCount = 0;
+    friend class TemplateBuilder;
 };
 
 // A live copy of a live (or template) subtree under `parent`: current designer values copied,

@@ -102,7 +102,8 @@ TEST_F(TemplateTest, ProblemsNameTheFileAndPathAndTheObjectIsStillBuilt) {
     const auto loop = Resources::Load<Template>("Templates/Loop");
     ASSERT_TRUE(loop);
     EXPECT_TRUE(loop->HasErrors());
-    EXPECT_NE(loop->Problems().front().find("includes itself"), std::string::npos);
+    EXPECT_NE(loop->Problems().front().find("include cycle: \"Templates/Loop\" includes \"Templates/Loop\""), std::string::npos)
+        << loop->Problems().front();
 }
 
 TEST_F(TemplateTest, InstantiateCopiesDesignerValuesRemapsInsideAndKeepsOutside) {
