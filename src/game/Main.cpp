@@ -72,6 +72,8 @@ void Main::OnStart() {
         return;
     }
     auto& service = *systemService;
+    if (std::isfinite(fixedDeltaTime) && fixedDeltaTime > 0.0f) Engine::Time::SetFixedDeltaTime(fixedDeltaTime);
+    else Engine::Log::Warning("Main: fixedDeltaTime must be a number above 0; keeping the engine's step");
     service.ManualStart(abTests.CreateEntries());
     abTests.FetchAssigned(service.GetAbTestValueList());
     service.OnNextLevelButton = [this] { levelMoveRequest = 1; };

@@ -68,6 +68,7 @@ public:
     float lineWidth = 0.01f;            // aiming line width, fraction of the visible height at the near plane
     int targetDetectionIteration = 8;   // extra sweeps of the target search
     float defaultTargetDistance = 100;  // aim distance when no target is found
+    float fixedDeltaTime = 1.0f / 120;  // physics step the scene starts with (s); the figures are tuned for it
 
     // Scene references.
     Engine::Ref<Parvo::HyperCasual::LevelComplete> levelComplete;
@@ -83,6 +84,7 @@ public:
         ar("lineWidth", lineWidth);
         ar("targetDetectionIteration", targetDetectionIteration);
         ar("defaultTargetDistance", defaultTargetDistance);
+        ar("fixedDeltaTime", fixedDeltaTime);
         ar("levelComplete", levelComplete);
         ar("inputHandler", inputHandler);
         ar("cpiTestKit", cpiTestKit);
