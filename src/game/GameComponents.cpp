@@ -7,6 +7,8 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/render/MeshFilter.h"
+#include "game/Bullet.h"
 #include "game/Level.h"
 #include "game/LevelTableAsset.h"
 #include "game/Main.h"
@@ -29,6 +31,7 @@ void RegisterGameComponents() {
     using Engine::ComponentRegistry;
     ComponentRegistry::Register<Main>("Main");
     ComponentRegistry::Register<Level>("Level");
+    ComponentRegistry::Register<Bullet>("Bullet");
     ComponentRegistry::Register<Player>("Player");
     ComponentRegistry::Register<Unbreakable>("Unbreakable");
     ComponentRegistry::Register<PlatformMotion>("PlatformMotion");

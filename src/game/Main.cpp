@@ -11,12 +11,16 @@
 #include "engine/core/Template.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MaterialSet.h"
 #include "engine/render/Renderer.h"
+#include "game/Bullet.h"
 #include "game/IEnemy.h"
+#include "game/IEnemyPart.h"
 #include "parvo/FullScreenInputHandler.h"
 #include "parvo/PhysicCameraController.h"
 #include "parvo/hypercasual/CpiTestKit.h"
@@ -103,6 +107,13 @@ void Main::OnStart() {
     currentLevelIndex = levelOverride.value_or(saveData.levelIndex);
     if (saveData.usingBulletName.empty()) saveData.usingBulletName = DefaultBulletName;
     bulletPrefab = levelTable.LoadBulletPrefab(saveData.usingBulletName);
+    const Bullet* blade = bulletPrefab ? bulletPrefab->RootComponent<Bullet>() : nullptr;
+    if (bulletPrefab && !blade) {
+        Engine::Log::Error("Main: the blade template " + bulletPrefab->Path() + " has no Bullet at its root; no blade can be thrown.");
+        bulletPrefab = nullptr;
+    }
+    if (blade)
+        for (const std::string& problem : blade->SettingProblems(bulletPrefab->Path())) Engine::Log::Warning(problem);
     playerSettings.Sanitize("Main.playerSettings");
 
     if (cameraController) cameraController->ManualStart();
@@ -142,6 +153,7 @@ void Main::OnPhysicsStep() {
     float dt = Engine::Time::FixedDeltaTime();
     const bool pointerDown = inputHandler && inputHandler->MainPointer().Down();
     if (level && level->Owner().ActiveInHierarchy()) {
+        TryFire(dt);
         ApplyHitStopRequests(dt);
         const float a = std::max(std::exp(-hitStopPower), hitStop.minSlowScale);
         if (hitStop.adaptiveTimeScaleEnabled) {
@@ -295,6 +307,133 @@ void Main::CountHit(DamageType outcome) {
     if (outcome == DamageType::Cut) ++cuts;
     else if (outcome == DamageType::Impale) ++impales;
     else if (outcome == DamageType::Deflect) ++deflects;
+}
+
+// ---- aiming and firing -------------------------------------------------------------------------
+
+void Main::ResetInputHistory(const Engine::Vector2& pointer) {
+    pointerHistory.fill(pointer);
+    pointerHistoryNext = 0;
+}
+
+void Main::TryFire(float deltaTime) {
+    if (!inputHandler || !mainCamera || !lineRenderer || !level) return;
+    const auto& pointer = inputHandler->MainPointer();
+    if (pointer.Down()) {
+        const Engine::Vector2 P = pointer.ScreenPosition();
+        if (!prevPointerDown) {
+            ResetInputHistory(P);
+            dragBeginPointer = P;
+            if (levelTable.soundVersion > 2)
+                if (auto* sound = Sound()) sound->PlaySe("決定ボタンを押す9", 0.0f, false, true, 1.0f);
+        }
+        if (level->GetSettings().controlVersion <= 11 && level->Cleared()) return;
+        // The line's ends lie just in front of the camera, at twice the near-plane distance.
+        const Engine::Vector3 forward = mainCamera->GetTransform().Forward();
+        const float n = mainCamera->NearClipPlane();
+        const auto onRay = [&](const Engine::Vector2& pixel) {
+            const Engine::Ray ray = mainCamera->ScreenPointToRay(pixel);
+            return ray.origin + ray.direction * (2.0f * n / glm::dot(ray.direction, forward));
+        };
+        const Engine::Vector3 p0 = onRay(dragBeginPointer), p1 = onRay(P);
+        lineRenderer->SetPositionCount(2);
+        lineRenderer->SetPosition(0, p0);
+        lineRenderer->SetPosition(1, p1);
+        if (CheckFireByCurve(deltaTime, P)) {
+            ResetInputHistory(P);
+            const Engine::Vector3 sp0 = mainCamera->WorldToScreenPoint(p0), sp1 = mainCamera->WorldToScreenPoint(p1);
+            if (Engine::Math::SqrMagnitude(sp0 - sp1) < 1e-10f) return;
+            Fire(p0, p1, sp0, sp1);
+            dragBeginPointer = P;
+        }
+        return;
+    }
+    if (lineRenderer->PositionCount() != 2) return;
+    const Engine::Vector3 p0 = lineRenderer->GetPosition(0), p1 = lineRenderer->GetPosition(1);
+    const Engine::Vector3 sp0 = mainCamera->WorldToScreenPoint(p0), sp1 = mainCamera->WorldToScreenPoint(p1);
+    if (Engine::Math::SqrMagnitude(sp0 - sp1) >= 1e-10f) Fire(p0, p1, sp0, sp1);
+    else if (levelTable.soundVersion > 2)
+        if (auto* sound = Sound()) sound->PlaySe("キャンセル4", -9.0f, false, true, 1.0f);
+    lineRenderer->SetPositionCount(0);
+}
+
+bool Main::CheckFireByCurve(float deltaTime, const Engine::Vector2& currentPointer) {
+    constexpr int History = 120;
+    pointerHistory[static_cast<std::size_t>(pointerHistoryNext)] = currentPointer;
+    // Physics steps per frame; bounded so that the look-back 2k stays inside the history.
+    const float step = Engine::Time::FixedDeltaTime();
+    int k = step > 0.0f && avgDeltaTime > 0.0f ? static_cast<int>(std::ceil(avgDeltaTime / step)) : 1;
+    k = std::clamp(k, 1, History / 2 - 1);
+    const auto at = [&](int back) {
+        return pointerHistory[static_cast<std::size_t>(((pointerHistoryNext - back) % History + History) % History)];
+    };
+    const Engine::Vector2 A = at(2 * k), B = at(k), C = at(0);
+    const float span = k * deltaTime;
+    const float u = span * static_cast<float>(std::min(Engine::Screen::Width(), Engine::Screen::Height()));
+    pointerHistoryNext = (pointerHistoryNext + 1) % History;
+    if (!(u > 0.0f)) return false;
+    const Engine::Vector2 va = (B - A) / u, vb = (C - B) / u;
+    const float lengths = glm::length(va) * glm::length(vb);
+    const float theta = lengths < 1e-15f ? 0.0f
+                                         : std::acos(std::clamp(glm::dot(va, vb) / lengths, -1.0f, 1.0f)) * 57.29578f;
+    const float a = glm::length(vb - va) / span;
+    const float threshold = levelTable.fireInputCurveThreshold > 0.0f ? levelTable.fireInputCurveThreshold
+                                                                      : std::numeric_limits<float>::max();
+    return a * std::abs(theta) >= threshold;
+}
+
+void Main::Fire(const Engine::Vector3& p0, const Engine::Vector3& p1, const Engine::Vector3& sp0,
+                const Engine::Vector3& sp1) {
+    Player* player = level ? level->GetPlayer() : nullptr;
+    if (!player || !mainCamera) return;
+    const float screenLength =
+        glm::length(sp0 - sp1) / static_cast<float>(std::min(Engine::Screen::Width(), Engine::Screen::Height()));
+    const float radius = player->CalcBulletRadiusFromScreenLength(screenLength);
+    const Engine::Vector3 C = mainCamera->GetTransform().Position();
+
+    IEnemyPart* target = nullptr;
+    std::optional<Engine::Vector3> aimPoint;
+    float best = std::numeric_limits<float>::max();
+    const int N = targetDetectionIteration;
+    if (N >= 0) {
+        const Engine::Vector3 L = p1 - p0;
+        const Engine::Vector3 Ln = Engine::Math::Normalize(L);
+        float t = 0.5f, o = N > 0 ? 1.0f / N : 0.0f;
+        for (int sweep = 0; sweep <= N && !aimPoint; ++sweep) {
+            const Engine::Vector3 Q = p0 + L * std::clamp(t, 0.0f, 1.0f);
+            const Engine::Vector3 d = Engine::Math::Normalize(Q - C);
+            const std::vector<Engine::RaycastHit> hits =
+                level->GetSettings().targetingVersion <= 0
+                    ? Engine::Physics::SphereCastAll(C, radius, d, 1000.0f)
+                    : Engine::Physics::CapsuleCastAll(C + Ln * radius * 0.5f, C - Ln * radius * 0.5f, 0.02f, d, 1000.0f);
+            for (const Engine::RaycastHit& hit : hits) {
+                Engine::Collider* collider = hit.collider.Get();
+                if (!collider || GetOwner<Player>(collider->Owner())) continue;
+                IEnemyPart* part = GetOwner<IEnemyPart>(collider->Owner());
+                if (part && !part->OfOptionalEnemy()) {
+                    if (!target || hit.distance < best) {
+                        target = part;
+                        aimPoint = hit.point;
+                        best = hit.distance;
+                    }
+                } else if (!target && hit.distance < best) {
+                    aimPoint = hit.point;
+                    best = hit.distance;
+                }
+            }
+            if (N > 0) {
+                t += o;
+                o = o < 0.0f ? 1.0f / N - o : -o - 1.0f / N;
+            }
+        }
+    }
+    const Engine::Vector3 D0 = Engine::Math::Normalize(p0 - C), D1 = Engine::Math::Normalize(p1 - C);
+    const float distance = aimPoint ? best : defaultTargetDistance;
+    const Engine::Vector3 targetPoint0 = C + D0 * distance, targetPoint1 = C + D1 * distance;
+    Engine::Vector3 localTarget = (targetPoint0 + targetPoint1) * 0.5f;
+    if (aimPoint) localTarget = target ? target->BodyTransform().InverseTransformPoint(*aimPoint) : *aimPoint;
+    ++throws;
+    player->Fire(target, localTarget, targetPoint0, targetPoint1, level->GetTransform(), screenLength);
 }
 
 // ---- hit-stop ---------------------------------------------------------------------------------

@@ -121,6 +121,13 @@ public:
     void OnPointerDown(Engine::PointerEventData& eventData) override;
     void OnPointerUp(Engine::PointerEventData& eventData) override;
 
+    // Aiming and firing, every physics step.
+    void TryFire(float deltaTime);
+    bool CheckFireByCurve(float deltaTime, const Engine::Vector2& currentPointer);
+    void ResetInputHistory(const Engine::Vector2& pointer);
+    void Fire(const Engine::Vector3& p0, const Engine::Vector3& p1, const Engine::Vector3& sp0,
+              const Engine::Vector3& sp1);
+
     // Hit-stop and camera.
     void OnHitEnemy(float damage, int damageType);
     void ApplyHitStopRequests(float fixedDt);
@@ -130,7 +137,6 @@ public:
     void PlaySe(const std::string& name, float baseVolume, float pitch, const Engine::Vector3& position);
     // A blade's outcome, counted for the level's report.
     void CountHit(DamageType outcome);
-    void CountThrow() { ++throws; }
 
     // State for tools and tests.
     bool Started() const { return started; }
@@ -180,5 +186,8 @@ private:
     float avgDeltaTime = 1.0f / 60.0f;
     std::optional<float> saturation;
     std::int64_t physicsSteps = 0;
+    Engine::Vector2 dragBeginPointer{0.0f};
+    std::array<Engine::Vector2, 120> pointerHistory{};
+    int pointerHistoryNext = 0;
     int throws = 0, cuts = 0, impales = 0, deflects = 0;
 };

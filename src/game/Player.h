@@ -4,6 +4,7 @@
 // when they are spent, and dies when something lethal strikes it.
 
 #include <array>
+#include <optional>
 #include <memory>
 #include <vector>
 
@@ -17,10 +18,14 @@
 
 namespace Engine {
 class MaterialSet;
+class Mesh;
 class Rigidbody;
 class Template;
 class Transform;
 }  // namespace Engine
+
+class BulletBase;
+class IEnemyPart;
 
 
 class Player final : public Engine::Component {
@@ -83,6 +88,15 @@ public:
     void CollectPartPoints(std::vector<Engine::Vector3>& points) const;
     void Die();
 
+    // Throws one blade at `target` (or at the world point localTargetPoint when there is none),
+    // launched so that its guided flight curves the way the stroke went.
+    void Fire(IEnemyPart* target, const Engine::Vector3& localTargetPoint, const Engine::Vector3& targetPoint0,
+              const Engine::Vector3& targetPoint1, Engine::Transform& bulletHolder, float screenLength);
+    float CalcBulletRadiusFromScreenLength(float screenLength) const;
+    // The world target of the last blade while it still steers toward it.
+    std::optional<Engine::Vector3> GetLastBulletTarget() const;
+    const std::vector<Engine::Ref<BulletBase>>& Bullets() const { return bullets; }
+
     bool Alive() const { return alive; }
     Engine::Vector3 HeadPosition() const;
     Engine::Quaternion HeadRotation() const;
@@ -93,6 +107,9 @@ private:
 
     // Run-time state.
     bool alive = false;
+    std::shared_ptr<Engine::Mesh> bulletMesh;
+    std::vector<Engine::Ref<BulletBase>> bullets;
+    Engine::Ref<BulletBase> lastBullet;
     std::shared_ptr<const Engine::Template> bulletPrefab;
     std::unique_ptr<Parvo::PidController3> positionPid;
     const Settings* settings = nullptr;
