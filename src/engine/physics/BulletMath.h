@@ -1,11 +1,13 @@
 #pragma once
-// Conversions between the engine's GLM types and Bullet's (both 32-bit floats here).
+// Conversions between the engine's GLM types and Bullet's (both 32-bit floats here). Private to
+// the physics sources: no public engine header includes Bullet.
 
 #include <LinearMath/btQuaternion.h>
 #include <LinearMath/btTransform.h>
 #include <LinearMath/btVector3.h>
 
 #include "engine/core/Math.h"
+#include "engine/core/Pose.h"
 
 namespace Engine::BulletMath {
 
@@ -17,23 +19,9 @@ inline btTransform ToBt(const Vector3& position, const Quaternion& rotation) {
     return btTransform(ToBt(rotation), ToBt(position));
 }
 
-// A rigid pose (position and rotation) in engine types.
-struct Pose {
-    Vector3 position{0.0f};
-    Quaternion rotation = Math::Identity();
-
-    Pose operator*(const Pose& local) const {
-        return {position + rotation * local.position, glm::normalize(rotation * local.rotation)};
-    }
-    Pose Inverse() const {
-        const Quaternion inv = glm::inverse(rotation);
-        return {inv * -position, inv};
-    }
-    Vector3 Apply(const Vector3& point) const { return position + rotation * point; }
-    btTransform ToBt() const { return BulletMath::ToBt(position, rotation); }
-    static Pose FromBt(const btTransform& t) {
-        return {BulletMath::FromBt(t.getOrigin()), glm::normalize(BulletMath::FromBt(t.getRotation()))};
-    }
-};
+inline btTransform ToBt(const Pose& pose) { return ToBt(pose.position, pose.rotation); }
+inline Pose FromBt(const btTransform& t) {
+    return {FromBt(t.getOrigin()), glm::normalize(FromBt(t.getRotation()))};
+}
 
 }  // namespace Engine::BulletMath

@@ -8,13 +8,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/ArticulatedBody.h"
+#include "engine/physics/BulletMath.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace Engine {
 
 using BulletMath::FromBt;
-using BulletMath::Pose;
 using BulletMath::ToBt;
 
 Collider::Collider() = default;
@@ -86,7 +86,7 @@ Vector3 Collider::ClosestPoint(const Vector3& point) const {
     const auto* convex = dynamic_cast<const btConvexShape*>(CurrentShape());
     if (!convex) return point;
     btGjkEpaSolver2::sResults results;
-    const btScalar distance = btGjkEpaSolver2::SignedDistance(ToBt(point), 0.0f, convex, WorldFrame().ToBt(), results);
+    const btScalar distance = btGjkEpaSolver2::SignedDistance(ToBt(point), 0.0f, convex, ToBt(WorldFrame()), results);
     if (!(distance > 0.0f) || distance == SIMD_INFINITY) return point;
     return FromBt(results.witnesses[0]);
 }
@@ -99,7 +99,7 @@ bool Collider::Raycast(const Vector3& origin, const Vector3& direction, float ma
     const btTransform to(btQuaternion::getIdentity(), ToBt(origin + unit * maxDistance));
     btCollisionObject probe;
     probe.setCollisionShape(const_cast<btCollisionShape*>(s));
-    probe.setWorldTransform(WorldFrame().ToBt());
+    probe.setWorldTransform(ToBt(WorldFrame()));
     btCollisionWorld::ClosestRayResultCallback result(from.getOrigin(), to.getOrigin());
     btCollisionWorld::rayTestSingle(from, to, &probe, s, probe.getWorldTransform(), result);
     if (!result.hasHit()) return false;
@@ -114,7 +114,7 @@ Engine::Bounds Collider::Bounds() const {
     const btCollisionShape* s = CurrentShape();
     if (!s) return {GetTransform().Position(), Vector3(0.0f)};
     btVector3 min, max;
-    s->getAabb(WorldFrame().ToBt(), min, max);
+    s->getAabb(ToBt(WorldFrame()), min, max);
     const Vector3 lo = FromBt(min), hi = FromBt(max);
     return {(lo + hi) * 0.5f, (hi - lo) * 0.5f};
 }

@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/core/Bounds.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
-#include "engine/render/Mesh.h"  // Bounds
-#include "engine/physics/BulletMath.h"
+#include "engine/core/Pose.h"
 #include "engine/physics/MassProperties.h"
 #include "engine/physics/RaycastHit.h"
 
@@ -88,7 +88,7 @@ private:
     // Applies `change` while out of the world, so that the collider is filtered anew.
     template <class Change> void Rejoin(Change&& change);
     // The shape frame in world space and the scale baked into the shape.
-    BulletMath::Pose WorldFrame(glm::mat3* scaleOut = nullptr) const;
+    Pose WorldFrame(glm::mat3* scaleOut = nullptr) const;
     // Makes sure the shape matches the current scale and parameters (queries outside a sync).
     const btCollisionShape* CurrentShape() const;
 
@@ -99,7 +99,7 @@ private:
     std::unique_ptr<btCollisionObject> object;  // own object when static, or a trigger
     PhysicsBody* body = nullptr;                // owner body, when it belongs to one
     int childIndex = -1;                        // in the owner's compound
-    BulletMath::Pose relative;                  // shape frame in the owner's rigid frame
+    Pose relative;                  // shape frame in the owner's rigid frame
     bool inWorld = false;
     bool needsHome = true;
     std::uint64_t lastChange = ~0ull;

@@ -8,7 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
-#include "engine/physics/BulletMath.h"
+#include "engine/core/Pose.h"
 
 class btTypedConstraint;
 

@@ -88,7 +88,7 @@ MassProperties MassProperties::Polyhedron(const std::vector<Vector3>& points, co
     return p;
 }
 
-MassProperties MassProperties::Transformed(const BulletMath::Pose& pose) const {
+MassProperties MassProperties::Transformed(const Pose& pose) const {
     MassProperties p = *this;
     const glm::mat3 r = glm::mat3_cast(pose.rotation);
     p.centroid = pose.Apply(centroid);

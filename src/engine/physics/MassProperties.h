@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "engine/physics/BulletMath.h"
+#include "engine/core/Pose.h"
 
 namespace Engine {
 
@@ -23,7 +23,7 @@ struct MassProperties {
     static MassProperties Polyhedron(const std::vector<Vector3>& points, const std::vector<int>& triangles);
 
     // The same solid moved by `pose`.
-    MassProperties Transformed(const BulletMath::Pose& pose) const;
+    MassProperties Transformed(const Pose& pose) const;
     // Union of two disjoint solids.
     void Add(const MassProperties& other);
 

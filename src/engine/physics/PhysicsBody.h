@@ -8,7 +8,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
-#include "engine/physics/BulletMath.h"
+#include "engine/core/Pose.h"
 #include "engine/physics/ForceMode.h"
 
 class btCollisionObject;
@@ -44,7 +44,7 @@ public:
     void SetCenterOfMass(const Vector3& local);
     void ResetCenterOfMass();
     // The centre-of-mass frame (principal axes) relative to the object's world position and rotation.
-    const BulletMath::Pose& InertiaFrame() const { return comFrame; }
+    const Pose& InertiaFrame() const { return comFrame; }
     // Principal moments of inertia (kg·m²) and their axes relative to the body's object.
     Vector3 InertiaTensor() const;
     Quaternion InertiaTensorRotation() const;
@@ -91,7 +91,7 @@ protected:
     Vector3 ApplyInertia(const Vector3& v) const;
 
     // The pose of the centre-of-mass frame (principal axes) relative to the object's rigid pose.
-    BulletMath::Pose comFrame;
+    Pose comFrame;
     bool comAtOrigin = true;  // comFrame is the identity (saves work in every write-back)
     Vector3 inertiaPerMass{1.0f / 6.0f};  // principal moments ÷ mass
     // Solid colliders in compound order, and the shapes the simulation uses.

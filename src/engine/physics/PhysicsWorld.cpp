@@ -19,6 +19,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/ArticulatedBody.h"
+#include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
@@ -26,7 +27,6 @@
 namespace Engine {
 
 using BulletMath::FromBt;
-using BulletMath::Pose;
 using BulletMath::ToBt;
 
 namespace {
@@ -331,8 +331,8 @@ void PhysicsWorld::AddOwnObject(Collider& collider) {
     collider.shape->setUserPointer(&collider);
     auto object = std::make_unique<btCollisionObject>();
     object->setCollisionShape(collider.shape.get());
-    object->setWorldTransform(frame.ToBt());
-    object->setInterpolationWorldTransform(frame.ToBt());
+    object->setWorldTransform(ToBt(frame));
+    object->setInterpolationWorldTransform(ToBt(frame));
     object->setUserPointer(&collider);
     object->setUserIndex(KindCollider);
     object->setActivationState(DISABLE_DEACTIVATION);
@@ -462,7 +462,7 @@ void PhysicsWorld::RebuildBodyShape(PhysicsBody& body) {
     } else {
         const Pose toCom = body.comFrame.Inverse();
         for (std::size_t i = 0; i < body.colliders.size(); ++i) {
-            body.compound->addChildShape((toCom * frames[i]).ToBt(), body.colliders[i]->shape.get());
+            body.compound->addChildShape(ToBt(toCom * frames[i]), body.colliders[i]->shape.get());
             body.colliders[i]->childIndex = static_cast<int>(i);
         }
         body.compound->recalculateLocalAabb();
@@ -479,8 +479,8 @@ void PhysicsWorld::RebuildBodyShape(PhysicsBody& body) {
             const btVector3 w = rigidBody->getAngularVelocity();
             rigidBody->setLinearVelocity(rigidBody->getLinearVelocity() + w.cross(ToBt(comWorld.position - oldCom)));
         }
-        rigidBody->setWorldTransform(comWorld.ToBt());
-        rigidBody->setInterpolationWorldTransform(comWorld.ToBt());
+        rigidBody->setWorldTransform(ToBt(comWorld));
+        rigidBody->setInterpolationWorldTransform(ToBt(comWorld));
         // The world tensor Bullet derives from the principal moments belongs to the new pose;
         // the next step's impulses (a cut's separating pair among them) are resolved with it.
         rigidBody->updateInertiaTensor();
@@ -533,8 +533,8 @@ void PhysicsWorld::UpdateColliderPose(Collider& collider) {
         shapesDirty = true;
         return;
     }
-    collider.object->setWorldTransform(frame.ToBt());
-    collider.object->setInterpolationWorldTransform(frame.ToBt());
+    collider.object->setWorldTransform(ToBt(frame));
+    collider.object->setInterpolationWorldTransform(ToBt(frame));
     if (collider.object->getBroadphaseHandle()) dynamicsWorld->updateSingleAabb(collider.object.get());
 }
 
@@ -555,8 +555,8 @@ void PhysicsWorld::SyncTransformsOnly() {
             articulationsDirty = true;
         } else if (Rigidbody* r = b->rigid) {
             const Pose com = RigidPose(t) * b->comFrame;
-            r->body->setWorldTransform(com.ToBt());
-            r->body->setInterpolationWorldTransform(com.ToBt());
+            r->body->setWorldTransform(ToBt(com));
+            r->body->setInterpolationWorldTransform(ToBt(com));
             r->body->updateInertiaTensor();
             if (r->body->getBroadphaseHandle()) dynamicsWorld->updateSingleAabb(r->body.get());
         }
@@ -666,7 +666,7 @@ void PhysicsWorld::WriteBack() {
         const btVector3 w = rb.getAngularVelocity();
         if (w.length2() > limit * limit) rb.setAngularVelocity(w * (limit / w.length()));
         Transform& t = r->GetTransform();
-        const Pose com = Pose::FromBt(rb.getWorldTransform());
+        const Pose com = FromBt(rb.getWorldTransform());
         if (r->comAtOrigin) {
             WritePose(t, com.position, com.rotation);
         } else {

@@ -14,6 +14,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/ArticulatedBody.h"
+#include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/JointFrame.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -22,7 +23,6 @@
 namespace Engine {
 
 using BulletMath::FromBt;
-using BulletMath::Pose;
 using BulletMath::ToBt;
 
 Articulation::Articulation() = default;
@@ -107,7 +107,7 @@ void PhysicsWorld::BuildArticulation(const std::vector<ArticulatedBody*>& links)
     ArticulatedBody& root = *links[0];
     auto mb = std::make_unique<btMultiBody>(n, root.mass, ToBt(root.inertiaPerMass * root.mass), root.immovable, false);
     const Pose rootCom = ComPose(root);
-    mb->setBaseWorldTransform(rootCom.ToBt());
+    mb->setBaseWorldTransform(ToBt(rootCom));
 
     // Setup: each link's rest rotation relative to its parent, and its pivot offsets.
     std::unordered_map<const ArticulatedBody*, int> index;
@@ -203,7 +203,7 @@ void PhysicsWorld::BuildArticulation(const std::vector<ArticulatedBody*>& links)
         ArticulatedBody& link = *links[i + 1];
         auto collider = std::make_unique<btMultiBodyLinkCollider>(a->body.get(), i);
         collider->setCollisionShape(link.shape);
-        collider->setWorldTransform(ComPose(link).ToBt());
+        collider->setWorldTransform(ToBt(ComPose(link)));
         collider->setUserPointer(static_cast<PhysicsBody*>(&link));
         collider->setUserIndex(KindBody);
         collider->setActivationState(DISABLE_DEACTIVATION);
@@ -289,7 +289,7 @@ void PhysicsWorld::WriteBackLink(ArticulatedBody& link) {
         if (w.length2() > limit * limit) mb.setBaseOmega(w * (limit / w.length()));
     }
     Transform& t = link.GetTransform();
-    const Pose rigid = Pose::FromBt(link.linkCollider->getWorldTransform()) * link.comFrame.Inverse();
+    const Pose rigid = FromBt(link.linkCollider->getWorldTransform()) * link.comFrame.Inverse();
     WritePose(t, rigid.position, rigid.rotation);
     link.lastChange = t.ChangeCount();
     for (Collider* c : link.colliders) c->lastChange = c->GetTransform().ChangeCount();

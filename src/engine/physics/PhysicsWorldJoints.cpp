@@ -11,6 +11,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/BulletMath.h"
 #include "engine/physics/Joint.h"
 #include "engine/physics/JointFrame.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -18,7 +19,8 @@
 
 namespace Engine {
 
-using BulletMath::Pose;
+using BulletMath::ToBt;
+
 
 namespace {
 
@@ -95,8 +97,8 @@ void PhysicsWorld::RebuildJoints() {
         }
         const Vector3 connectedWorld = b ? b->GetTransform().TransformPoint(j->connectedAnchor) : j->connectedAnchor;
         const Pose frameB = {rigidB.Inverse().Apply(connectedWorld), j->connectedRestRotation};
-        const btTransform inA = (a->comFrame.Inverse() * frameA).ToBt();
-        const btTransform inB = (b ? b->comFrame.Inverse() * frameB : frameB).ToBt();
+        const btTransform inA = ToBt(a->comFrame.Inverse() * frameA);
+        const btTransform inB = ToBt(b ? b->comFrame.Inverse() * frameB : frameB);
         btRigidBody& bodyB = b ? *b->body : btTypedConstraint::getFixedBody();
 
         if (j->type == Joint::Type::Hinge) {

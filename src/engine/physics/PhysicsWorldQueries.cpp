@@ -10,6 +10,7 @@
 #include <BulletDynamics/Featherstone/btMultiBodyDynamicsWorld.h>
 
 #include "engine/physics/Collider.h"
+#include "engine/physics/BulletMath.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace Engine {
@@ -130,7 +131,7 @@ std::vector<RaycastHit> PhysicsWorld::Sweep(const btConvexShape& shape, const Ve
         const auto* convex = dynamic_cast<const btConvexShape*>(h.collider->shape.get());
         if (convex) {
             btGjkEpaSolver2::sResults overlap;
-            if (btGjkEpaSolver2::Penetration(&shape, from, convex, h.collider->WorldFrame().ToBt(), ToBt(unit),
+            if (btGjkEpaSolver2::Penetration(&shape, from, convex, ToBt(h.collider->WorldFrame()), ToBt(unit),
                                              overlap, true))
                 continue;
         }

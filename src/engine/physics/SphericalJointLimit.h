@@ -4,6 +4,7 @@
 // twist turns about the frame's x axis, the swing stays inside an elliptic cone with half-angles
 // swing1 about y and swing2 about z. Only a link that has left the allowed range gets a row, one
 // for the swing and one for the twist, each pushing back along the direction of the excess.
+// Private to the physics sources, like BulletMath.h.
 
 #include <BulletDynamics/Featherstone/btMultiBodyConstraint.h>
 

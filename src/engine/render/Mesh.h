@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Bounds.h"
 #include "engine/core/Math.h"
 #include "engine/render/Color32.h"
 
@@ -38,19 +39,6 @@ struct VertexAttributeDescriptor {
     int dimension = 3;
     int stream = 0;
     friend bool operator==(const VertexAttributeDescriptor&, const VertexAttributeDescriptor&) = default;
-};
-
-// Axis-aligned box as centre and half-size.
-struct Bounds {
-    Vector3 center{0.0f};
-    Vector3 extents{0.0f};
-
-    Vector3 Min() const { return center - extents; }
-    Vector3 Max() const { return center + extents; }
-    static Bounds FromMinMax(const Vector3& min, const Vector3& max) {
-        return {(min + max) * 0.5f, (max - min) * 0.5f};
-    }
-    friend bool operator==(const Bounds&, const Bounds&) = default;
 };
 
 struct SubMeshDescriptor {
