@@ -16,10 +16,6 @@ namespace {
 
 class PlayCommandTest : public EngineTest {
 protected:
-    void TearDown() override {
-        Engine::Resources::Reset();
-        EngineTest::TearDown();
-    }
     // The JSON lines printed by one run in a fresh data folder.
     std::vector<nlohmann::json> Play(std::vector<std::string> args, int expectedExit = 0) {
         ScratchDataDir dataDir;

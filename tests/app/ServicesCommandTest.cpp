@@ -22,10 +22,6 @@ protected:
     ScratchDataDir dataDir;
     std::ostringstream out, err;
 
-    void TearDown() override {
-        Engine::Resources::Reset();
-        EngineTest::TearDown();
-    }
     nlohmann::json Run(std::vector<std::string> args) {
         args.insert(args.begin(), {"--data-dir", dataDir.Path().string(), "services"});
         out.str({});

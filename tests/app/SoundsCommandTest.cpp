@@ -12,7 +12,6 @@ namespace {
 class SoundsCommandTest : public EngineTest {
 protected:
     void TearDown() override {
-        Engine::Resources::Reset();
         EngineTest::TearDown();
         Engine::Audio::Close();
     }

@@ -20,7 +20,6 @@ class StarcutTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        Engine::Resources::Reset();
         dataDir = fs::temp_directory_path() /
                   ("starcut-app-" + std::to_string(::getpid()) + "-" +
                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -28,7 +27,6 @@ protected:
     }
     void TearDown() override {
         Engine::Paths::SetDataDirOverride({});
-        Engine::Resources::Reset();
         EngineTest::TearDown();  // closes the log file
         fs::remove_all(dataDir);
     }

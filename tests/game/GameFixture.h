@@ -65,19 +65,14 @@ protected:
         EngineTest::SetUp();
         static const bool registered = Engine::ComponentRegistry::Register<FixtureEnemy>("FixtureEnemy");
         (void)registered;
-        Engine::Resources::Reset();
         Engine::Resources::SetRoots({std::string(STARCUT_TEST_DATA) + "/game", STARCUT_GENERATED_ASSETS,
                                      STARCUT_SOURCE_ASSETS});
         Engine::PlayerPrefs::Open(Engine::Paths::PrefsFile());
         Engine::Audio::Open(Engine::Audio::Output::Clocked);
-        Engine::PointerEvents::Clear();
-        Engine::Physics::Reset();
     }
     void TearDown() override {
-        Engine::World::Reset();
-        Engine::Physics::Reset();
+        Engine::World::Reset();  // the sources go before the output closes
         Engine::Audio::Close();
-        Engine::Resources::Reset();
         EngineTest::TearDown();
     }
 

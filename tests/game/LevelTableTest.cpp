@@ -19,12 +19,7 @@ class LevelTableTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        Resources::Reset();
         Resources::SetRoots({std::string(STARCUT_TEST_DATA) + "/levels"});
-    }
-    void TearDown() override {
-        Resources::Reset();
-        EngineTest::TearDown();
     }
 
     static LevelTable TableWithLevels(std::vector<std::string> names, std::string rootPath = "") {

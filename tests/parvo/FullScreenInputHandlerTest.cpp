@@ -48,7 +48,6 @@ class FullScreenInputTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        PointerEvents::Clear();
         Screen::SetSize(1080, 1920);
         GameObject::Create("EventSystem")->AddComponent<EventSystem>();
         camera = GameObject::Create("Camera")->AddComponent<Camera>();
@@ -61,8 +60,6 @@ protected:
         forwarder->handler = handler;
     }
     void TearDown() override {
-        PointerEvents::Clear();
-        Screen::Reset();
         EngineTest::TearDown();
     }
 

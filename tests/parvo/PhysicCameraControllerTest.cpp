@@ -36,7 +36,6 @@ protected:
 
     void SetUp() override {
         EngineTest::SetUp();
-        Physics::Reset();
         Screen::SetSize(1080, 1920);
         Time::SetFixedDeltaTime(Step);
 
@@ -61,9 +60,7 @@ protected:
         controller->ManualStart();
     }
     void TearDown() override {
-        Screen::Reset();
         EngineTest::TearDown();
-        Physics::Reset();
     }
 
     // One physics step as the game runs it: the control step, then the world.

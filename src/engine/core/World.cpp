@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <unordered_map>
 
 #include "engine/core/Log.h"
 #include "engine/core/Routine.h"
@@ -19,6 +20,8 @@ struct WorldState {
     std::vector<Ref<Component>> pendingStart;
     std::vector<std::unique_ptr<GameObject>> buriedObjects;
     std::vector<std::unique_ptr<Component>> buriedComponents;
+    std::unordered_map<std::type_index, Ref<Component>> current;
+    std::unordered_map<std::type_index, std::vector<Ref<Component>>> lists;
 
     WorldState() { scenes.push_back(std::make_shared<Scene>("Game")); }
 };
@@ -80,6 +83,10 @@ void World::MoveToScene(GameObject& object, Scene& scene) {
     object.transform->SetPositionAndRotation(position, rotation);
     object.RefreshEnabledStates();
 }
+
+Ref<Component>& World::CurrentSlot(std::type_index type) { return State().current[type]; }
+
+std::vector<Ref<Component>>& World::List(std::type_index type) { return State().lists[type]; }
 
 std::size_t World::SceneCount() { return State().scenes.size(); }
 
@@ -161,6 +168,8 @@ void World::Reset() {
     s.physicsStep.clear();
     s.frameStep.clear();
     s.pendingStart.clear();
+    s.current.clear();
+    s.lists.clear();
 }
 
 }  // namespace Engine

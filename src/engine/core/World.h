@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <typeindex>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -31,6 +32,22 @@ public:
         return nullptr;
     }
 
+    // The world's small registries, emptied by Reset with everything else in the world: one current
+    // component per type (the main camera, the current event system) and one ordered list per
+    // type (the raycasters, in the order they were enabled).
+    template <class T>
+    static T* Current() {
+        return dynamic_cast<T*>(CurrentSlot(std::type_index(typeid(T))).Get());
+    }
+    template <class T>
+    static void SetCurrent(T* component) {
+        CurrentSlot(std::type_index(typeid(T))) = Ref<Component>(component);
+    }
+    template <class T>
+    static std::vector<Ref<Component>>& Listed() {
+        return List(std::type_index(typeid(T)));
+    }
+
     // Frame-loop steps.
     static void RunPendingStarts();
     static void CallPhysicsStep();
@@ -51,6 +68,8 @@ private:
     friend void DestroyImmediate(Component*);
 
     static void Register(Component& component);
+    static Ref<Component>& CurrentSlot(std::type_index type);
+    static std::vector<Ref<Component>>& List(std::type_index type);
     static Scene& AddScene(const std::string& name);
     // Drops the scene's record; its objects must be gone or moved already.
     static void RemoveScene(Scene& scene);

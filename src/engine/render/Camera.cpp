@@ -10,11 +10,6 @@
 namespace Engine {
 namespace {
 
-Ref<Camera>& MainCamera() {
-    static Ref<Camera> main;
-    return main;
-}
-
 // Depth used for points in the camera plane, keeping their screen position finite.
 constexpr float MinimumDepth = 1e-7f;
 
@@ -89,10 +84,10 @@ Matrix4x4 Camera::ProjectionMatrix() const {
 }
 
 Camera* Camera::Main() {
-    if (Camera* main = MainCamera().Get(); main && main->IsActiveAndEnabled()) return main;
+    if (Camera* main = World::Current<Camera>(); main && main->IsActiveAndEnabled()) return main;
     return World::FindAnyObjectOfType<Camera>();
 }
 
-void Camera::SetMain(Camera* camera) { MainCamera() = Ref<Camera>(camera); }
+void Camera::SetMain(Camera* camera) { World::SetCurrent(camera); }
 
 }  // namespace Engine

@@ -5,16 +5,12 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "engine/ui/PointerHandlers.h"
 #include "engine/ui/Raycaster.h"
 
 namespace Engine {
 namespace {
-
-Ref<EventSystem>& CurrentSystem() {
-    static Ref<EventSystem> current;
-    return current;
-}
 
 // A failure escaping a handler or a raycaster is logged and the frame goes on.
 template <class Call>
@@ -59,10 +55,10 @@ void Execute(GameObject* object, const char* what, Call call) {
 
 }  // namespace
 
-EventSystem* EventSystem::Current() { return CurrentSystem().Get(); }
+EventSystem* EventSystem::Current() { return World::Current<EventSystem>(); }
 
 void EventSystem::OnEnable() {
-    CurrentSystem() = Ref<EventSystem>(this);
+    World::SetCurrent(this);
     Ref<EventSystem> self(this);
     frameService = Application::Add(FramePhase::Input, "event system", [self] {
         if (EventSystem* system = self.Get(); system && system->IsActiveAndEnabled()) system->Process();
@@ -72,7 +68,7 @@ void EventSystem::OnEnable() {
 void EventSystem::OnDisable() {
     Application::Remove(frameService);
     frameService = 0;
-    if (CurrentSystem().Get() == this || !CurrentSystem()) CurrentSystem() = nullptr;
+    if (World::Current<EventSystem>() == this) World::SetCurrent<EventSystem>(nullptr);
 }
 
 void EventSystem::Process() {

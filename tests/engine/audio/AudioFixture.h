@@ -25,12 +25,10 @@ protected:
                  ("starcut-audio-" + std::to_string(::getpid()) + "-" +
                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(folder);
-        Engine::Resources::Reset();
         Engine::Resources::SetRoots({folder.string()});
     }
     void TearDown() override {
         EngineTest::TearDown();  // destroys the sources before the output closes
-        Engine::Resources::Reset();
         Engine::Audio::Close();
         std::filesystem::remove_all(folder);
     }

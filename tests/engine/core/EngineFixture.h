@@ -1,6 +1,6 @@
 #pragma once
-// A clean engine for each test: empty world, fresh time on a virtual 60 Hz clock, no log
-// listeners, a fixed random seed.
+// A clean engine for each test (Engine::ResetEngine: empty world and physics, default resource
+// roots and screen, fresh time on a virtual 60 Hz clock, no log listeners) and a fixed random seed.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +14,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
+#include "engine/EngineReset.h"
 
 class EngineTest : public ::testing::Test {
 protected:
@@ -21,9 +22,7 @@ protected:
     void TearDown() override { ResetEngine(); }
 
     static void ResetEngine() {
-        Engine::World::Reset();
-        Engine::Application::Reset();
-        Engine::Log::Reset();
+        Engine::ResetEngine();
         Engine::Random::InitState(1);
     }
 
@@ -40,12 +39,6 @@ class AssetTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        Engine::Resources::Reset();
         Engine::Resources::SetRoots({std::string(STARCUT_TEST_DATA) + "/assets"});
-    }
-    void TearDown() override {
-        Engine::World::Reset();
-        Engine::Resources::Reset();
-        EngineTest::TearDown();
     }
 };

@@ -18,15 +18,6 @@
 
 class PhysicsTest : public EngineTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        Engine::Physics::Reset();
-    }
-    void TearDown() override {
-        EngineTest::TearDown();
-        Engine::Physics::Reset();
-    }
-
     static constexpr float Step = 1.0f / 120.0f;
 
     static void Run(int steps, float dt = Step) {

@@ -31,10 +31,6 @@ protected:
         camera->SetNearClipPlane(0.5f);
         camera->SetFarClipPlane(200.0f);
     }
-    void TearDown() override {
-        Screen::Reset();
-        EngineTest::TearDown();
-    }
     void Pose(const Vector3& position, const Quaternion& rotation) {
         camera->GetTransform().SetPositionAndRotation(position, rotation);
     }

@@ -62,7 +62,6 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         journal = &calls;
-        PointerEvents::Clear();
         Screen::SetSize(1000, 1000);
         GameObject::Create("EventSystem")->AddComponent<EventSystem>();
         button = GameObject::Create("button");
@@ -73,8 +72,6 @@ protected:
         buttonCaster = AddBox(button, {0, 0}, {100, 100}, 10);
     }
     void TearDown() override {
-        PointerEvents::Clear();
-        Screen::Reset();
         journal = nullptr;
         EngineTest::TearDown();
     }

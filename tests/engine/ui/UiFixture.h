@@ -15,18 +15,12 @@ class UiTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        Engine::PointerEvents::Clear();
         Engine::Screen::SetSize(1080, 1920);
         canvasObject = Engine::GameObject::Create("Canvas");
         canvasObject->AddComponent<Engine::RectTransform>();
         canvas = canvasObject->AddComponent<Engine::Canvas>();
         scaler = canvasObject->AddComponent<Engine::CanvasScaler>();
         raycaster = canvasObject->AddComponent<Engine::GraphicRaycaster>();
-    }
-    void TearDown() override {
-        Engine::PointerEvents::Clear();
-        Engine::Screen::Reset();
-        EngineTest::TearDown();
     }
 
     // A rectangle under `parent` with the given anchors, pivot, position and size.

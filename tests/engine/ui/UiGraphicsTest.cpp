@@ -28,13 +28,7 @@ class UiGraphicsTest : public UiTest {
 protected:
     void SetUp() override {
         UiTest::SetUp();
-        Resources::Reset();
         Resources::SetRoots({std::string(STARCUT_TEST_DATA) + "/assets"});
-    }
-    void TearDown() override {
-        World::Reset();
-        Resources::Reset();
-        UiTest::TearDown();
     }
     Image* AddImage(Vector2 size) {
         RectTransform* rect = AddRect(canvasObject, "Image", {0, 0}, {0, 0}, {0, 0}, {100, 100}, size);

@@ -1,0 +1,23 @@
+#include "engine/EngineReset.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/core/World.h"
+#include "engine/physics/Physics.h"
+#include "engine/platform/PointerEvents.h"
+#include "engine/platform/Screen.h"
+
+namespace Engine {
+
+void ResetEngine() {
+    World::Reset();  // scenes, objects, routines, the world's registries
+    Physics::Reset();
+    Resources::Reset();
+    PointerEvents::Clear();
+    Screen::Reset();
+    Application::Reset();  // phase entries, clock, time
+    Log::Reset();
+}
+
+}  // namespace Engine
