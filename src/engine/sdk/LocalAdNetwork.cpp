@@ -1,5 +1,6 @@
 #include "engine/sdk/LocalAdNetwork.h"
 
+#include <limits>
 #include <stdexcept>
 
 #include <fmt/format.h>
@@ -9,6 +10,11 @@
 #include "engine/sdk/SdkConfig.h"
 
 namespace Engine::Sdk {
+
+// An ad still up when the network goes would block the screen for good.
+LocalAdNetwork::~LocalAdNetwork() {
+    if (StandInScreen* s = screen.Get()) s->Dismiss();
+}
 
 LocalAdNetwork::Settings LocalAdNetwork::LoadSettings() {
     const SdkConfig config = SdkConfig::Load("AdNetwork");
@@ -81,15 +87,37 @@ void LocalAdNetwork::Show(FullScreen& kind, const std::string& adUnitId, const s
     }
     kind.onScreen = true;
     kind.current = info;
+    OpenScreen(kind);
     later.After(0.0, [this, &kind, adUnitId, info] {
         (kind.isRewarded ? RewardedRevenuePaid : InterstitialRevenuePaid).Invoke(adUnitId, info);
     });
     if (settings.showSeconds >= 0.0) later.After(settings.showSeconds, [this, &kind] { Hide(kind); });
 }
 
+void LocalAdNetwork::OpenScreen(FullScreen& kind) {
+    StandInScreen::Content content;
+    content.name = "LocalAdScreen";
+    content.title = kind.isRewarded ? "Rewarded ad" : "Starcut";
+    content.body = kind.isRewarded ? "A house ad of the local ad network.\nClose it for your reward."
+                                   : "A house ad of the local ad network.\n\nTap here to learn more.";
+    content.panelColor = kind.isRewarded ? Color{0.35f, 0.2f, 0.4f, 1.0f} : Color{0.15f, 0.3f, 0.45f, 1.0f};
+    content.closeAfterSeconds = settings.closeButtonSeconds;
+    const std::weak_ptr<int> alive = lifetime;
+    content.onClose = [this, alive, &kind] {
+        if (!alive.expired()) Hide(kind);
+    };
+    content.onPanelClick = [this, alive] {
+        if (!alive.expired()) Click();
+    };
+    if (settings.closeButtonSeconds < 0.0) content.closeAfterSeconds = std::numeric_limits<double>::infinity();
+    screen = StandInScreen::Open(std::move(content));
+}
+
 void LocalAdNetwork::Hide(FullScreen& kind) {
     if (!kind.onScreen) return;
     kind.onScreen = false;
+    if (StandInScreen* s = screen.Get()) s->Dismiss();
+    screen = nullptr;
     const AdInfo info = kind.current;
     if (kind.isRewarded) {
         if (settings.grantReward) RewardReceived.Invoke(info.AdUnitIdentifier, Reward{"reward", 1}, info);

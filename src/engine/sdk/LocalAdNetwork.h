@@ -1,15 +1,19 @@
 #pragma once
-// Our ad mediation stand-in. It shows nothing on screen yet, but behaves like a network as the
-// framework sees it: it initialises after a delay, reports a country, fills loads at a rate after a
-// latency, can fail chosen loads and displays, keeps a full-screen ad "on screen" for a while,
-// pays a revenue per impression and reports the ad hidden. Settings come from
+// Our ad mediation stand-in. It behaves like a network as the framework sees it: it initialises
+// after a delay, reports a country, fills loads at a rate after a latency, can fail chosen loads
+// and displays, shows a full-screen house ad over the game (blocking every press behind it) with a
+// close button after a countdown, pays a revenue per impression and reports the ad hidden when
+// the player closes it or its time is up. Settings come from
 // assets/Sdk/AdNetwork.json (or the data folder's Sdk/AdNetwork.json). Ad unit ids are account
 // settings: they are never written to the log.
 
+#include <memory>
 #include <string>
 
+#include "engine/core/Object.h"
 #include "engine/sdk/AdNetwork.h"
 #include "engine/sdk/DelayedCalls.h"
+#include "engine/sdk/StandInScreen.h"
 
 namespace Engine::Sdk {
 
@@ -23,7 +27,8 @@ public:
         double loadSeconds = 0.5;             // latency of a load (and of the banner)
         int failLoads = 0;                    // the first N loads fail, whatever the fill rate
         int failDisplays = 0;                 // the first N shows fail to display
-        double showSeconds = 3.0;             // time a full-screen ad stays on screen; < 0: never hides
+        double showSeconds = 3.0;             // time a full-screen ad stays on screen; < 0: until closed
+        double closeButtonSeconds = 1.0;      // the ad's close button appears after this; < 0: none
         double revenuePerImpression = 0.01;   // USD; 0 pays nothing
         bool grantReward = true;              // rewarded ads grant their reward before hiding
         double bannerRefreshSeconds = 30.0;   // a paid banner impression this often while shown; 0: none
@@ -38,6 +43,7 @@ public:
             ar("failLoads", failLoads);
             ar("failDisplays", failDisplays);
             ar("showSeconds", showSeconds);
+            ar("closeButtonSeconds", closeButtonSeconds);
             ar("revenuePerImpression", revenuePerImpression);
             ar("grantReward", grantReward);
             ar("bannerRefreshSeconds", bannerRefreshSeconds);
@@ -48,6 +54,7 @@ public:
     static Settings LoadSettings();
     explicit LocalAdNetwork(Settings settings);
     LocalAdNetwork();  // with the settings file
+    ~LocalAdNetwork() override;
 
     void Initialize() override;
     bool IsInitialized() const override { return initialized; }
@@ -75,6 +82,8 @@ public:
     void ClickBanner();
 
     bool FullScreenOnScreen() const { return interstitial.onScreen || rewarded.onScreen; }
+    // The house ad's screen while a full-screen ad shows, else null.
+    StandInScreen* Screen() const { return screen.Get(); }
     bool BannerShown() const { return bannerShown; }
     const Color& BannerBackground() const { return bannerBackground; }
     int LoadRequests() const { return interstitial.loads + rewarded.loads; }
@@ -96,6 +105,7 @@ private:
     bool IsReady(const FullScreen& kind, const std::string& adUnitId) const;
     void Show(FullScreen& kind, const std::string& adUnitId, const std::string& placement);
     void Hide(FullScreen& kind);
+    void OpenScreen(FullScreen& kind);
     AdInfo Info(const std::string& adUnitId, const std::string& placement) const;
     void ScheduleBannerRevenue(int generation);
     int TotalDisplayAttempts() const { return interstitial.shows + rewarded.shows; }
@@ -110,6 +120,8 @@ private:
     int bannerGeneration = 0;  // a hide stops the revenue of the earlier show
     Color bannerBackground{};
     DelayedCalls later;
+    Ref<StandInScreen> screen;
+    std::shared_ptr<int> lifetime = std::make_shared<int>(0);  // the screen's callbacks check it
 };
 
 }  // namespace Engine::Sdk

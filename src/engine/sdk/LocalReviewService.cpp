@@ -1,11 +1,14 @@
 #include "engine/sdk/LocalReviewService.h"
 
 #include <array>
+#include <memory>
+#include <utility>
 
 #include <fmt/format.h>
 
 #include "engine/core/Log.h"
 #include "engine/sdk/SdkConfig.h"
+#include "engine/sdk/StandInScreen.h"
 
 namespace Engine::Sdk {
 namespace {
@@ -74,7 +77,22 @@ void LocalReviewService::RequestReviewFlow(std::function<void(Error, std::option
 void LocalReviewService::LaunchReviewFlow(const ReviewInfo& info, std::function<void(Error)> done) {
     ++launches;
     Log::Info(fmt::format("LocalReview: review sheet {} shown", info.flowId));
-    later.After(settings.launchSeconds, [done = std::move(done), error = settings.launchError] { done(error); });
+    // The sheet answers once: when the player closes it or when its time is up, whichever is first.
+    auto answer = std::make_shared<std::function<void(Error)>>(std::move(done));
+    const Error error = settings.launchError;
+    StandInScreen::Content content;
+    content.name = "LocalReviewSheet";
+    content.title = "Enjoying Starcut?";
+    content.body = "★★★★★\n\nTell others in the store.";
+    content.closeLabel = "Not now";
+    content.onClose = [answer, error] {
+        if (auto call = std::exchange(*answer, nullptr)) call(error);
+    };
+    const Ref<StandInScreen> sheet(StandInScreen::Open(std::move(content)));
+    later.After(settings.launchSeconds, [answer, error, sheet] {
+        if (StandInScreen* s = sheet.Get()) s->Dismiss();
+        if (auto call = std::exchange(*answer, nullptr)) call(error);
+    });
 }
 
 }  // namespace Engine::Sdk

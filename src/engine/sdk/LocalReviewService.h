@@ -1,6 +1,7 @@
 #pragma once
 // Our review service stand-in: records every request and launch (and logs them), answering after
-// configured delays. Settings (assets/Sdk/Review.json or the data folder's Sdk/Review.json) can make
+// configured delays. A launch shows the review sheet over the game (blocking every press behind
+// it) until its time is up or the player closes it with "Not now". Settings (assets/Sdk/Review.json or the data folder's Sdk/Review.json) can make
 // either step fail with a chosen error.
 
 #include <string>

@@ -14,6 +14,8 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/Network.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 
 namespace Parvo::HyperCasual {
 
@@ -61,6 +63,10 @@ void NoConnectionWindow::ApplyLook() {
     if (frameTransform) frameTransform->SetLocalScale({animCurrent * 0.75f, animCurrent * 0.75f, 1.0f});
     const float pulse = (std::sin(static_cast<float>(Engine::Time::UnscaledTime()) * Engine::Math::Pi) + 1.0f) * 0.25f + 0.5f;
     iconColor = {pulse, 0.25f, 0.25f, 1.0f};
+    if (blackScreen)
+        if (auto* image = blackScreen->GetComponent<Engine::Image>()) image->color = blackScreenColor;
+    if (icon)
+        if (auto* image = icon->GetComponent<Engine::Image>()) image->color = iconColor;
     if (animGoal == 0.0f && animCurrent < hiddenBelow) {
         SetBlackScreenEnabled(false);
         SetFrameShown(false);
@@ -82,6 +88,8 @@ void NoConnectionWindow::Show() {
     SetFrameShown(true);
     animGoal = 1.0f;
     message = MessageFor(Engine::SystemLanguage::Current());
+    if (text)
+        if (auto* label = text->GetComponent<Engine::Text>()) label->SetText(message);
 }
 
 std::string NoConnectionWindow::MessageFor(Engine::SystemLanguage::Language language) {

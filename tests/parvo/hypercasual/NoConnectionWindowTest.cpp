@@ -5,6 +5,8 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Transform.h"
 #include "parvo/hypercasual/DataDirFixture.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "parvo/hypercasual/NoConnectionWindow.h"
 
 using namespace Engine;
@@ -122,4 +124,25 @@ TEST(NoConnectionWindowVersion, ExtractsUpToThreeNumbers) {
         EXPECT_EQ(minor, c.minor);
         EXPECT_EQ(patch, c.patch);
     }
+}
+
+// The shipped window draws its look: the shade's alpha follows the animation, the icon pulses
+// red and the label carries the message in the system language.
+TEST_F(NoConnectionWindowTest, TheTemplateWidgetsCarryTheLook) {
+    Network::SetOverride(Reach::NotReachable);
+    SystemLanguage::SetOverride(Language::Japanese);
+    NoConnectionWindow* window = Window();
+    ASSERT_TRUE(window);
+    window->ManualStart(0.0f);
+    Seconds(*window, 1.0f);
+    ASSERT_TRUE(window->TryShow());
+    Seconds(*window, 0.5f);
+    const auto* shade = window->blackScreen->GetComponent<Engine::Image>();
+    const auto* icon = window->icon->GetComponent<Engine::Image>();
+    const auto* label = window->text->GetComponent<Engine::Text>();
+    ASSERT_TRUE(shade && icon && label);
+    EXPECT_NEAR(shade->color.a, window->AnimCurrent() * 0.5f, 1e-6f);
+    EXPECT_GT(shade->color.a, 0.45f);
+    EXPECT_EQ(icon->color, window->IconColor());
+    EXPECT_EQ(label->GetText(), "データを読み込めません\n接続を確認してください");
 }

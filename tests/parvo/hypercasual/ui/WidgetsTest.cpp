@@ -4,12 +4,14 @@
 
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiFixture.h"
 #include "parvo/hypercasual/ui/Instruction.h"
 #include "parvo/hypercasual/ui/LevelComplete.h"
 #include "parvo/hypercasual/ui/ToggleButton.h"
+#include "parvo/hypercasual/ui/VibrationToggleButton.h"
 
 using namespace Engine;
 using namespace Parvo::HyperCasual;
@@ -124,4 +126,27 @@ TEST_F(WidgetsTest, SwipeHintEasesAndFadesEachPeriod) {
     }
     hint->Hide();
     EXPECT_FALSE(hint->Visible());
+}
+
+// The icon switch flips and shows the matching sprite on a click; the owner reads Clicked once
+// and clears it. A device without a vibrator never shows it.
+TEST_F(WidgetsTest, VibrationIconSwitch) {
+    Image* icon = AddImage(canvasObject, "Vibration");
+    auto* toggle = icon->Owner().AddComponent<VibrationToggleButton>();
+    toggle->button = Ref<Button>(icon->Owner().AddComponent<Button>());
+    toggle->icon = Ref<Image>(icon);
+    toggle->onSprite = Sprite::FromTexture(std::make_shared<UiTexture>(2, 2));
+    toggle->offSprite = Sprite::FromTexture(std::make_shared<UiTexture>(3, 3));
+    toggle->ManualStart(true, true);
+    EXPECT_EQ(icon->GetSprite(), toggle->onSprite);
+
+    toggle->button->Click();
+    EXPECT_TRUE(toggle->Clicked());
+    EXPECT_FALSE(toggle->IsOn());
+    EXPECT_EQ(icon->GetSprite(), toggle->offSprite);
+    toggle->ResetClicked();
+    EXPECT_FALSE(toggle->Clicked());
+
+    toggle->ManualStart(false, true);
+    EXPECT_FALSE(icon->Owner().ActiveSelf());
 }
