@@ -38,6 +38,58 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
     return line;
 }
 
+namespace {
+
+constexpr const char* OptionsHelp =
+    "Options:\n"
+    "  --data-dir DIR  keep saves and logs in DIR (default: the XDG data and state folders)\n"
+    "  --assets DIR    look for assets in DIR before the built-in folders (may be repeated)\n"
+    "  --help, -h      show this help\n"
+    "\n"
+    "Exit codes: 0 done, 1 problems found, 2 wrong command line.\n";
+
+struct CommandHelp {
+    const char* name;
+    const char* synopsis;
+    const char* text;
+};
+
+constexpr CommandHelp commandHelp[] = {
+    {"levels", "levels [--table NAME]",
+     "Lists the levels of a level table in play order: index, whether the level's template exists,\n"
+     "its lighting scene and its template path.\n"
+     "\n"
+     "  --table NAME  the table under LevelTables/ (default: the game's default table, \"20\")\n"},
+    {"check", "check",
+     "Reads every level table in every asset folder the way the game does and prints one line per\n"
+     "table, or one line per problem naming the table and what is wrong. Exits 1 when there is any\n"
+     "problem.\n"},
+    {"play", "play [--level I] [--table NAME] [--levels N] [--seed S] [--max-seconds T] [--headless]",
+     "Plays N levels (default 3) on the virtual clock without a window, starting at level I\n"
+     "(default: the saved progress) of table NAME (default: the A/B test's). Prints one JSON line\n"
+     "per level and a summary with the world hash; a level still running after T seconds of game\n"
+     "time (default 60) counts as a timeout. S seeds the game's random source (default 1).\n"},
+    {"services", "services [--levels N] [--seed S]",
+     "Runs the service framework alone through N levels (default 5) on the virtual clock and prints\n"
+     "a JSON summary; events go to analytics.jsonl, records to prefs.json.\n"
+     "\n"
+     "Without --data-dir the session runs in a new scratch folder under the temporary directory\n"
+     "(named in the summary and left there), so it never touches your saved progress. With\n"
+     "--data-dir DIR the first run on DIR is a first open and later runs are later starts.\n"
+     "\n"
+     "  --levels N  levels to play (default 5)\n"
+     "  --seed S    seed of the session and of the A/B draw (default: a new one each run, as a new\n"
+     "              install would draw; the summary tells it)\n"},
+    {"sounds", "sounds [--play] [NAME...]",
+     "Plays the clips (default: every clip in Sounds/) through the sound manager and prints length,\n"
+     "peak and RMS level of the mix. A NAME may carry its extension (Hit.wav).\n"
+     "\n"
+     "  --play  send them to the sound card in real time instead\n"},
+    {"help", "help [COMMAND]", "Shows the general help, or one command's.\n"},
+};
+
+}  // namespace
+
 std::string CommandLine::Usage() {
     return "Usage: starcut [OPTIONS] COMMAND [ARGUMENTS]\n"
            "\n"
@@ -56,16 +108,20 @@ std::string CommandLine::Usage() {
            "  services [--levels N] [--seed S]\n"
            "                         run the service framework alone through N levels (default 5)\n"
            "                         on the virtual clock and print a JSON summary; events go to\n"
-           "                         analytics.jsonl, records to prefs.json\n"
+           "                         analytics.jsonl, records to prefs.json; without --data-dir in a\n"
+           "                         new scratch folder, never in your saved progress\n"
            "  sounds [--play] [NAME...]\n"
            "                         play the clips (default: every clip in Sounds/) through the\n"
            "                         sound manager and print length, peak and RMS level of the mix;\n"
            "                         --play sends them to the sound card in real time instead\n"
-           "\n"
-           "Options:\n"
-           "  --data-dir DIR  keep saves and logs in DIR (default: the XDG data and state folders)\n"
-           "  --assets DIR    look for assets in DIR before the built-in folders (may be repeated)\n"
-           "  --help, -h      show this help\n"
-           "\n"
-           "Exit codes: 0 done, 1 problems found, 2 wrong command line.\n";
+           "  help [COMMAND]         this help, or one command's (also: COMMAND --help)\n"
+           "\n" +
+           std::string(OptionsHelp);
+}
+
+std::optional<std::string> CommandLine::CommandUsage(const std::string& command) {
+    for (const CommandHelp& help : commandHelp)
+        if (command == help.name)
+            return "Usage: starcut [OPTIONS] " + std::string(help.synopsis) + "\n\n" + help.text + "\n" + OptionsHelp;
+    return std::nullopt;
 }

@@ -30,5 +30,7 @@ public:
     static std::optional<OptionValue> ReadOption(const std::vector<std::string>& args, std::size_t& index,
                                                  const std::string& name);
 
+    // The general page, and one command's page (none for an unknown command).
     static std::string Usage();
+    static std::optional<std::string> CommandUsage(const std::string& command);
 };

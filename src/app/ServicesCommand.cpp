@@ -45,7 +45,8 @@ bool RunUntil(const std::function<bool()>& done, double limitSeconds) {
 
 int ServicesCommand::Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     long levels = 5;
-    long seed = 1;
+    // Without --seed the session draws as a new install would; the summary tells the seed.
+    long seed = static_cast<long>(Engine::Random::EntropySeed() % 1'000'000'000);
     for (std::size_t i = 0; i < args.size(); ++i) {
         long* target = nullptr;
         std::optional<CommandLine::OptionValue> option;
@@ -112,6 +113,7 @@ int ServicesCommand::Run(const std::vector<std::string>& args, std::ostream& out
 
     nlohmann::ordered_json summary;
     summary["firstOpen"] = firstOpen;
+    summary["seed"] = seed;
     summary["levels"] = levels;
     summary["clears"] = clears;
     summary["failures"] = failures;

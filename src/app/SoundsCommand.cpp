@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 
@@ -11,6 +12,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
 #include "parvo/hypercasual/SoundManager.h"
@@ -52,6 +54,21 @@ bool RunUntil(SoundManager& manager, Done done, double realSeconds) {
     return true;
 }
 
+// A clip is named without its extension; "Hit.wav" names the clip "Hit" as well.
+std::string ClipName(const std::string& arg) {
+    std::string extension = std::filesystem::path(arg).extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(), [](unsigned char c) { return std::tolower(c); });
+    return extension == ".wav" ? arg.substr(0, arg.size() - extension.size()) : arg;
+}
+
+// What went wrong with a clip that did not load, from the lines logged while it loaded; the
+// sound manager's own line only says that it failed.
+std::string LoadFailure(const std::vector<std::string>& logged) {
+    for (const std::string& line : logged)
+        if (!line.starts_with("SoundManager:")) return line;
+    return logged.empty() ? "the clip did not load" : logged.front();
+}
+
 }  // namespace
 
 int SoundsCommand::Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -64,7 +81,7 @@ int SoundsCommand::Run(const std::vector<std::string>& args, std::ostream& out, 
             err << "starcut sounds: unknown option " << arg << "\n";
             return CommandLine::ExitUsage;
         } else {
-            names.push_back(arg);
+            names.push_back(ClipName(arg));
         }
     }
     auto* object = Engine::GameObject::Create("SoundManager");
@@ -87,11 +104,23 @@ int SoundsCommand::Run(const std::vector<std::string>& args, std::ostream& out, 
     int problems = 0;
     out << fmt::format("{:>7}  {:>7}  {:>7}  {}\n", "seconds", "peak dB", "rms dB", "clip");
     for (const std::string& name : names) {
+        if (!Engine::Resources::Exists(root + "/" + name)) {
+            out << fmt::format("{:>7}  {:>7}  {:>7}  {} (no such clip: {}/{}.wav not found; 'starcut sounds' lists "
+                               "them all)\n", "-", "-", "-", name, root, name);
+            ++problems;
+            continue;
+        }
+        std::vector<std::string> logged;
+        const int listener = Engine::Log::AddListener([&logged](const std::string& message, const std::string&,
+                                                                 Engine::LogType type) {
+            if (type != Engine::LogType::Log) logged.push_back(message);
+        });
         manager->Preload(name);
         RunUntil(*manager, [&] { return !manager->IsClipLoading(name); }, 10.0);
+        Engine::Log::RemoveListener(listener);
         const float length = manager->Clips()->GetClipLength(name);
         if (length <= 0.0f) {
-            out << fmt::format("{:>7}  {:>7}  {:>7}  {} (cannot load: see the log)\n", "-", "-", "-", name);
+            out << fmt::format("{:>7}  {:>7}  {:>7}  {} (cannot load: {})\n", "-", "-", "-", name, LoadFailure(logged));
             ++problems;
             continue;
         }

@@ -1,5 +1,11 @@
 #include "app/Starcut.h"
 
+#include <stdlib.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
 #include "app/CheckCommand.h"
 #include "app/CommandLine.h"
 #include "app/LevelsCommand.h"
@@ -15,13 +21,16 @@ struct Command {
     const char* name;
     int (*run)(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
     bool saves;  // its job includes saving: it fails when the saves go nowhere
+    // Runs in a new scratch data folder unless --data-dir is given, so it never advances the
+    // player's real saves.
+    bool scratchDataDir = false;
 };
 
 constexpr Command commands[] = {
     {"levels", &LevelsCommand::Run, false},
     {"play", &PlayCommand::Run, true},
     {"check", &CheckCommand::Run, false},
-    {"services", &ServicesCommand::Run, true},
+    {"services", &ServicesCommand::Run, true, true},
     {"sounds", &SoundsCommand::Run, false},
 };
 
@@ -38,17 +47,36 @@ int RunSaving(const Command& command, const std::vector<std::string>& args, std:
     return code;
 }
 
+// A new folder under the temporary directory: starcut-<command>-XXXXXX.
+std::optional<std::string> ScratchDataDir(const std::string& command) {
+    std::error_code error;
+    std::string pattern = (std::filesystem::temp_directory_path(error) / ("starcut-" + command + "-XXXXXX")).string();
+    if (error || !::mkdtemp(pattern.data())) return std::nullopt;
+    return pattern;
+}
+
 }  // namespace
 
 int Starcut::Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    const CommandLine line = CommandLine::Parse(args);
+    CommandLine line = CommandLine::Parse(args);
     if (!line.error.empty()) {
         err << "starcut: " << line.error << "\nRun 'starcut --help' for the commands and options.\n";
         return CommandLine::ExitUsage;
     }
-    if (line.help) {
-        out << CommandLine::Usage();
-        return CommandLine::ExitOk;
+    // "help COMMAND" and "COMMAND --help" show that command's page.
+    const bool helpCommand = line.command == "help";
+    if (line.help || helpCommand) {
+        const std::string topic = helpCommand ? (line.commandArgs.empty() ? "" : line.commandArgs[0]) : line.command;
+        if (topic.empty()) {
+            out << CommandLine::Usage();
+            return CommandLine::ExitOk;
+        }
+        if (const auto page = CommandLine::CommandUsage(topic)) {
+            out << *page;
+            return CommandLine::ExitOk;
+        }
+        err << "starcut: unknown command " << topic << "\nRun 'starcut --help' for the commands and options.\n";
+        return CommandLine::ExitUsage;
     }
     if (line.command.empty()) {
         err << "starcut: no command given\n\n" << CommandLine::Usage();
@@ -60,6 +88,14 @@ int Starcut::Run(const std::vector<std::string>& args, std::ostream& out, std::o
     if (!command) {
         err << "starcut: unknown command " << line.command << "\nRun 'starcut --help' for the commands and options.\n";
         return CommandLine::ExitUsage;
+    }
+    if (command->scratchDataDir && !line.dataDir) {
+        line.dataDir = ScratchDataDir(command->name);
+        if (!line.dataDir) {
+            err << "starcut " << command->name << ": cannot make a scratch data folder under "
+                << std::filesystem::temp_directory_path().string() << "; give --data-dir\n";
+            return CommandLine::ExitProblems;
+        }
     }
     if (!Startup::Apply(line, err)) return CommandLine::ExitUsage;
     if (command->saves) return RunSaving(*command, line.commandArgs, out, err);

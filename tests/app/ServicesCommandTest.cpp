@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <fstream>
 #include <sstream>
 
@@ -51,8 +52,9 @@ TEST_F(ServicesCommandTest, AFirstOpenThenASecondStartOnOneDataFolder) {
     EXPECT_EQ(first["eventsQueued"], 0);
     EXPECT_EQ(first["clears"].get<int>() + first["failures"].get<int>(), 3);
     const auto firstLines = AnalyticsLines();
-    ASSERT_GE(firstLines.size(), 4u);
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(firstLines[i]["userProperty"], "test_group_" + std::to_string(i));
+    ASSERT_GE(firstLines.size(), 5u);
+    EXPECT_EQ(firstLines[0]["session"], "start");
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(firstLines[i + 1]["userProperty"], "test_group_" + std::to_string(i));
     const auto names = EventNames(firstLines);
     ASSERT_FALSE(names.empty());
     EXPECT_EQ(names[0], "pv_first_open");
@@ -82,6 +84,55 @@ TEST_F(ServicesCommandTest, AFirstOpenThenASecondStartOnOneDataFolder) {
     const auto secondNames = EventNames(AnalyticsLines(), firstLines.size());
     EXPECT_EQ(std::count(secondNames.begin(), secondNames.end(), "pv_first_open"), 0);
     EXPECT_EQ(std::count(secondNames.begin(), secondNames.end(), "level_start"), 1);
+    const auto secondLines = AnalyticsLines();
+    EXPECT_EQ(secondLines[firstLines.size()]["session"], "start") << "the second run starts below its own mark";
+}
+
+TEST_F(ServicesCommandTest, FreshInstallsDrawTheirOwnGroupsAndKeepThem) {
+    // Without --seed every fresh folder draws as a new install would: with two tests of two
+    // values, twelve installs all alike would be a one-in-four-million chance.
+    std::set<nlohmann::json> drawn, seeded;
+    for (int install = 0; install < 12; ++install) {
+        ScratchDataDir fresh;
+        std::vector<std::string> args{"--data-dir", fresh.Path().string(), "services", "--levels", "0"};
+        ASSERT_EQ(Starcut::Run(args, out, err), 0) << err.str();
+        ResetEngine();
+        const std::string text = out.str();
+        out.str({});
+        const nlohmann::json first = nlohmann::json::parse(text);
+        drawn.insert(first["abTests"]);
+        // A later start, with a seed of its own, reads the stored groups back.
+        ASSERT_EQ(Starcut::Run(args, out, err), 0) << err.str();
+        ResetEngine();
+        const nlohmann::json later = nlohmann::json::parse(out.str());
+        out.str({});
+        EXPECT_FALSE(later["firstOpen"]);
+        EXPECT_NE(later["seed"], first["seed"]);
+        EXPECT_EQ(later["abTests"], first["abTests"]);
+        // --seed still repeats a draw, for tests and the bot.
+        ScratchDataDir repeat;
+        std::vector<std::string> seededArgs{"--data-dir", repeat.Path().string(), "services", "--levels", "0",
+                                            "--seed", "4"};
+        ASSERT_EQ(Starcut::Run(seededArgs, out, err), 0) << err.str();
+        ResetEngine();
+        seeded.insert(nlohmann::json::parse(out.str())["abTests"]);
+        out.str({});
+    }
+    EXPECT_GT(drawn.size(), 1u);
+    EXPECT_EQ(seeded.size(), 1u);
+}
+
+TEST_F(ServicesCommandTest, WithoutADataDirItRunsInAScratchFolder) {
+    ASSERT_EQ(Starcut::Run({"services", "--levels", "0"}, out, err), 0) << err.str();
+    ResetEngine();
+    const nlohmann::json summary = nlohmann::json::parse(out.str());
+    const std::filesystem::path prefs = summary["prefsFile"].get<std::string>();
+    const std::filesystem::path folder = prefs.parent_path();
+    EXPECT_EQ(folder.parent_path(), std::filesystem::temp_directory_path());
+    EXPECT_TRUE(folder.filename().string().starts_with("starcut-services-")) << folder;
+    EXPECT_TRUE(summary["firstOpen"]);
+    EXPECT_TRUE(std::filesystem::exists(prefs));
+    std::filesystem::remove_all(folder);
 }
 
 // A second process on a data folder in use saves nothing: the saving command refuses to run and

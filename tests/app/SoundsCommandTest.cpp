@@ -6,6 +6,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/EngineFixture.h"
 #include "engine/core/Resources.h"
+#include "engine/sdk/ScratchDataDir.h"
 
 namespace {
 
@@ -47,8 +48,14 @@ TEST_F(SoundsCommandTest, MeasuresEveryBuiltClipAsTheSoundManagerMixesIt) {
     EXPECT_EQ(rows, 12);
 }
 
-TEST_F(SoundsCommandTest, AClipThatCannotLoadIsReported) {
-    EXPECT_EQ(Run({"sounds", "刀で斬る2", "NoSuchClip"}), 1);
-    EXPECT_NE(out.str().find("NoSuchClip (cannot load"), std::string::npos);
+TEST_F(SoundsCommandTest, NamesMayCarryTheirExtensionAndFailuresSayWhy) {
+    ScratchDataDir broken;
+    broken.Write("Sounds/Broken.wav", "RIFF, but not a sound");
+    EXPECT_EQ(Run({"--assets", broken.Path().string(), "sounds", "刀で斬る2.wav", "NoSuchClip", "Broken.WAV"}), 1);
+    const std::string text = out.str();
+    EXPECT_NE(text.find("  刀で斬る2\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("NoSuchClip (no such clip: Sounds/NoSuchClip.wav not found"), std::string::npos) << text;
+    EXPECT_NE(text.find("Broken (cannot load: Resources: cannot load "), std::string::npos) << text;
+    EXPECT_NE(text.find("Broken.wav: not a sound file"), std::string::npos) << text;
     EXPECT_EQ(Run({"sounds", "--loud"}), 2);
 }

@@ -148,8 +148,27 @@ TEST_F(StarcutTest, WrongCommandLinesExitWithTwoAndSayWhy) {
         EXPECT_EQ(Run(c.args), 2);
         EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
     }
-    EXPECT_EQ(Run({"check", "--help"}), 0);
-    EXPECT_NE(out.str().find("Usage: starcut"), std::string::npos);
+    EXPECT_EQ(Run({"help", "nothing"}), 2);
+    EXPECT_NE(err.str().find("starcut: unknown command nothing"), std::string::npos) << err.str();
+}
+
+TEST_F(StarcutTest, HelpNamesTheCommandAskedAbout) {
+    const struct { std::vector<std::string> args; const char* first; const char* detail; } cases[] = {
+        {{"--help"}, "Usage: starcut [OPTIONS] COMMAND [ARGUMENTS]\n", "Commands:"},
+        {{"help"}, "Usage: starcut [OPTIONS] COMMAND [ARGUMENTS]\n", "Commands:"},
+        {{"help", "services"}, "Usage: starcut [OPTIONS] services [--levels N] [--seed S]\n", "scratch folder"},
+        {{"services", "--help"}, "Usage: starcut [OPTIONS] services [--levels N] [--seed S]\n", "scratch folder"},
+        {{"-h", "sounds"}, "Usage: starcut [OPTIONS] sounds [--play] [NAME...]\n", "extension"},
+        {{"check", "--help"}, "Usage: starcut [OPTIONS] check\n", "Exits 1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first);
+        EXPECT_EQ(Run(c.args), 0);
+        EXPECT_TRUE(out.str().starts_with(c.first)) << out.str();
+        EXPECT_NE(out.str().find(c.detail), std::string::npos) << out.str();
+        EXPECT_NE(out.str().find("--data-dir DIR"), std::string::npos);
+    }
+    EXPECT_FALSE(fs::exists(dataDir)) << "help sets nothing up";
 }
 
 }  // namespace

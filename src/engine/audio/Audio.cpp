@@ -37,6 +37,7 @@ struct AudioState {
     long long renderedFrames = 0;
     bool capturing = false;
     std::vector<float> capture;
+    bool nullDriver = false;  // OpenAL was started without a backend that reaches a speaker
 };
 
 AudioState& State() {
@@ -65,6 +66,7 @@ void StartLibrary() {
     const char* drivers = std::getenv("ALSOFT_DRIVERS");
     if ((!drivers || !*drivers) && !SoundOutputInSight()) {
         setenv("ALSOFT_DRIVERS", "null", 1);
+        s.nullDriver = true;
         Log::Info("Audio: no sound card or sound server found; OpenAL uses its null driver");
     }
 }
@@ -144,7 +146,10 @@ bool Audio::Open(Output output) {
     bool opened = false;
     if (output == Output::Device) {
         opened = OpenDevice();
-        if (opened) {
+        if (opened && s.nullDriver) {
+            // A warning, so that it reaches the terminal: whoever asked for sound hears nothing.
+            Log::Warning("Audio: no sound card or sound server found; sound plays nowhere");
+        } else if (opened) {
             Log::Info("Audio: output on " + s.deviceName);
         } else {
             Log::Warning("Audio: no output device opened; sound plays on a silent output");

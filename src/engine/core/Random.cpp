@@ -1,6 +1,11 @@
 #include "engine/core/Random.h"
 
+#include <chrono>
 #include <cmath>
+#include <exception>
+#include <random>
+
+#include <unistd.h>
 
 namespace Engine {
 namespace {
@@ -37,7 +42,7 @@ struct Xoshiro256 {
 Xoshiro256& Generator() {
     static Xoshiro256 generator = [] {
         Xoshiro256 g;
-        g.Seed(0);
+        g.Seed(Random::EntropySeed());
         return g;
     }();
     return generator;
@@ -46,6 +51,17 @@ Xoshiro256& Generator() {
 }  // namespace
 
 void Random::InitState(std::uint64_t seed) { Generator().Seed(seed); }
+
+std::uint64_t Random::EntropySeed() {
+    try {
+        std::random_device device;
+        return (static_cast<std::uint64_t>(device()) << 32) ^ device();
+    } catch (const std::exception&) {
+        const auto now = std::chrono::system_clock::now().time_since_epoch();
+        return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()) ^
+               (static_cast<std::uint64_t>(::getpid()) << 40);
+    }
+}
 
 std::uint64_t Random::NextBits() { return Generator().Next(); }
 

@@ -1,5 +1,6 @@
 #pragma once
 // The game's one seeded random source. Main thread only, so that a headless run repeats for a seed.
+// Until InitState is called it starts from EntropySeed(), so two installs never draw alike.
 
 #include <cstdint>
 
@@ -10,6 +11,9 @@ namespace Engine {
 class Random {
 public:
     static void InitState(std::uint64_t seed);
+    // A seed that differs per process: the operating system's random device, or the time and the
+    // process id when there is none.
+    static std::uint64_t EntropySeed();
 
     // Uniform in [0, 1).
     static float Value();

@@ -1,11 +1,14 @@
 #include "engine/sdk/LocalAnalyticsSdk.h"
 
 #include <algorithm>
+#include <ctime>
 #include <fstream>
 #include <stdexcept>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
+
+#include <unistd.h>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -76,10 +79,28 @@ void LocalAnalyticsSdk::SetUserProperty(const std::string& name, const std::stri
     Append(line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
+std::string LocalAnalyticsSdk::SessionMark() {
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%SZ", &utc);
+    nlohmann::ordered_json line;
+    line["time"] = Time::UnscaledTime();
+    line["frame"] = Time::FrameCount();
+    line["session"] = "start";
+    line["utc"] = stamp;
+    line["pid"] = static_cast<long>(::getpid());
+    return line.dump();
+}
+
 void LocalAnalyticsSdk::Append(const std::string& line) {
     std::error_code error;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), error);
     std::ofstream out(file, std::ios::app | std::ios::binary);
+    // Runs append to one file: each session's lines start below a mark of their own.
+    if (!sessionMarked) out << SessionMark() << '\n';
+    sessionMarked = true;
     out << line << '\n';
     out.flush();
     if (!out) throw std::runtime_error(fmt::format("cannot append to {}", file.string()));

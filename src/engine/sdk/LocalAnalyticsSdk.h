@@ -1,6 +1,6 @@
 #pragma once
 // Our analytics SDK stand-in: every event and user property becomes one JSON line appended to
-// analytics.jsonl in the state folder. Settings (assets/Sdk/Analytics.json, or the data folder's
+// analytics.jsonl in the state folder, below a {"session": "start"} line that opens each run's part. Settings (assets/Sdk/Analytics.json, or the data folder's
 // Sdk/Analytics.json) choose the dependency-check answer and its delay and can make chosen events
 // or properties fail, so the framework's failure paths can be driven on purpose.
 
@@ -45,10 +45,12 @@ public:
 
 private:
     void Append(const std::string& line);
+    static std::string SessionMark();
 
     Settings settings;
     std::filesystem::path file;
     DelayedCalls later;
+    bool sessionMarked = false;
 };
 
 }  // namespace Engine::Sdk

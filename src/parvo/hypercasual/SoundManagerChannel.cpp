@@ -34,11 +34,12 @@ void SoundManager::Channel::RequestPlay(std::shared_ptr<Clip> newClip, float bas
     clip->Refer();
     playRequested = true;
 
-    if (fadeDuration == 0.0f) {
+    // A fade-in rises from silence to the piece's own level, not to full level.
+    if (fadeDuration == 0.0f || !(baseVolume > silenceDb)) {
         fadeSpeed = 0.0f;
         fadedVolume = baseVolumeDb;
     } else {
-        fadeSpeed = (baseVolumeDb - silenceDb) / fadeDuration;
+        fadeSpeed = (baseVolume - silenceDb) / fadeDuration;
         fadedVolume = silenceDb;
     }
     if (source) source->SetVolume(FromDecibel(fadedVolume + volumeModifier));
@@ -67,9 +68,12 @@ void SoundManager::Channel::ManualUpdate(float deltaTime, float volumeModifier, 
     }
     if (!playing) return;
 
-    if (fadeSpeed != 0.0f) {
+    if (fadeSpeed > 0.0f) {
+        fadedVolume = std::min(fadedVolume + fadeSpeed * deltaTime, baseVolume);
+        if (fadedVolume >= baseVolume) fadeSpeed = 0.0f;
+    } else if (fadeSpeed < 0.0f) {
         fadedVolume = std::clamp(fadedVolume + fadeSpeed * deltaTime, silenceDb, 0.0f);
-        if (fadeSpeed < 0.0f && fadedVolume <= silenceDb) {
+        if (fadedVolume <= silenceDb) {
             StopImmediately();
             return;
         }

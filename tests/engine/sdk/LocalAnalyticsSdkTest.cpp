@@ -31,19 +31,30 @@ protected:
     void WriteOverride(const std::string& text) { dir.Write("Sdk/Analytics.json", text); }
 };
 
-TEST_F(LocalAnalyticsSdkTest, WritesOneJsonLinePerCall) {
-    LocalAnalyticsSdk sdk(LocalAnalyticsSdk::Settings{});
-    sdk.SetUserProperty("test_group_0", "LevelTable_20");
-    sdk.LogEvent("pv_first_open", {{"install_time", std::int64_t{9223372036854775807}}, {"z", 0.5}, {"a", std::string("刀")}});
+TEST_F(LocalAnalyticsSdkTest, WritesOneJsonLinePerCallBelowASessionMark) {
+    {
+        LocalAnalyticsSdk sdk(LocalAnalyticsSdk::Settings{});
+        sdk.SetUserProperty("test_group_0", "LevelTable_20");
+        sdk.LogEvent("pv_first_open",
+                     {{"install_time", std::int64_t{9223372036854775807}}, {"z", 0.5}, {"a", std::string("刀")}});
+    }
+    // The next run appends to the same file, under a mark of its own.
+    LocalAnalyticsSdk next(LocalAnalyticsSdk::Settings{});
+    next.LogEvent("app_open", {});
     const auto lines = Lines();
-    ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[0]["userProperty"], "test_group_0");
-    EXPECT_EQ(lines[0]["value"], "LevelTable_20");
-    EXPECT_EQ(lines[1]["event"], "pv_first_open");
-    const auto& params = lines[1]["params"];
+    ASSERT_EQ(lines.size(), 5u);
+    for (const std::size_t mark : {0u, 3u}) {
+        EXPECT_EQ(lines[mark]["session"], "start");
+        EXPECT_EQ(lines[mark]["utc"].get<std::string>().size(), std::string("2026-12-30T13:48:48Z").size());
+    }
+    EXPECT_EQ(lines[1]["userProperty"], "test_group_0");
+    EXPECT_EQ(lines[1]["value"], "LevelTable_20");
+    EXPECT_EQ(lines[2]["event"], "pv_first_open");
+    const auto& params = lines[2]["params"];
     EXPECT_EQ(params["install_time"].get<std::int64_t>(), 9223372036854775807);
     EXPECT_EQ(params.begin().key(), "install_time") << "parameters keep their order";
     EXPECT_EQ(params["a"], "刀");
+    EXPECT_EQ(lines[4]["event"], "app_open");
 }
 
 TEST_F(LocalAnalyticsSdkTest, TheDependencyCheckAnswersOnAFrameAfterItsDelay) {

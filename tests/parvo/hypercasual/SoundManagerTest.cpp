@@ -230,7 +230,9 @@ TEST_F(SoundManagerTest, MusicFadesOutWhileTheNextPieceFadesInWithTheOverlap) {
     EXPECT_FALSE(first.Busy());
     EXPECT_TRUE(second.Playing());
     StepSeconds(0.5f);  // fade-in over 0.5 s from 0.75 s
-    EXPECT_FLOAT_EQ(second.Volume(), 0.0f);  // a fade-in rises to 0 dB, past the base volume
+    EXPECT_FLOAT_EQ(second.Volume(), -10.0f);  // the piece's own level, not full level
+    StepSeconds(0.5f);
+    EXPECT_FLOAT_EQ(second.Volume(), -10.0f);  // and it stays there
 
     manager->StopBgm(0.5f);
     EXPECT_FALSE(manager->BgmName());
