@@ -13,10 +13,10 @@ build: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
 	cmake --build $(BUILD) -j $(JOBS)
 
-# Until there is a window, run plays a few levels headless on the virtual clock and prints one
-# line per level and the summary.
+# Until there is a window, run lets the bot play a few levels headless on the virtual clock and
+# prints one line per level and the summary.
 run: build
-	./$(BUILD)/starcut play --headless --levels 5 --seed 1
+	./$(BUILD)/starcut play --headless --autoplay --levels 5 --seed 1
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)

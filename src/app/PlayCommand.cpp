@@ -6,7 +6,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/AutoplayBot.h"
 #include "app/CommandLine.h"
+#include "app/ReplayFile.h"
 #include "app/WorldHash.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Application.h"
@@ -30,6 +32,8 @@ struct Options {
     long levels = 3;
     long seed = 1;
     double maxSeconds = 60.0;
+    bool autoplay = false;
+    std::optional<std::string> record, replay;
 };
 
 template <class T>
@@ -44,6 +48,10 @@ std::optional<T> ParseNumber(const std::string& text) {
 bool ParseOptions(const std::vector<std::string>& args, Options& options, std::ostream& err) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--headless") continue;  // the only mode until there is a window
+        if (args[i] == "--autoplay") {
+            options.autoplay = true;
+            continue;
+        }
         std::optional<CommandLine::OptionValue> option;
         const auto fail = [&err](const std::string& name, const std::string& expected) {
             err << "starcut play: " << name << " needs " << expected << "\n";
@@ -68,6 +76,12 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::o
             const auto value = option->missing ? std::nullopt : ParseNumber<double>(option->value);
             if (!value || !std::isfinite(*value) || *value <= 0.0) return fail("--max-seconds", "a number above 0");
             options.maxSeconds = *value;
+        } else if ((option = CommandLine::ReadOption(args, i, "--record"))) {
+            if (option->missing || option->value.empty()) return fail("--record", "a file name");
+            options.record = option->value;
+        } else if ((option = CommandLine::ReadOption(args, i, "--replay"))) {
+            if (option->missing || option->value.empty()) return fail("--replay", "a file name");
+            options.replay = option->value;
         } else {
             err << "starcut play: unknown argument " << args[i] << "\n";
             return false;
@@ -93,6 +107,27 @@ double Round(double value, double step) { return std::round(value / step) * step
 int PlayCommand::Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     Options options;
     if (!ParseOptions(args, options, err)) return CommandLine::ExitUsage;
+    std::optional<ReplayFile> replay;
+    if (options.replay) {
+        std::string error;
+        replay = ReplayFile::Read(*options.replay, error);
+        if (!replay) {
+            err << "starcut play: replay " << error << "\n";
+            return CommandLine::ExitProblems;
+        }
+        // The recorded run's start, whatever the command line says.
+        options.seed = replay->seed;
+        options.table = replay->table;
+        options.level = replay->level;
+        options.levels = replay->levels;
+        options.maxSeconds = replay->maxSeconds;
+        options.autoplay = false;
+    }
+    ReplayFile recording{.seed = options.seed, .table = options.table, .level = options.level,
+                         .levels = options.levels, .maxSeconds = options.maxSeconds};
+    AutoplayBot bot;
+    std::size_t nextReplayed = 0;
+    std::string divergence;
 
     Engine::Application::SetClock(std::make_unique<Engine::VirtualClock>());
     Engine::Random::InitState(static_cast<std::uint64_t>(options.seed));
@@ -138,7 +173,24 @@ int PlayCommand::Run(const std::vector<std::string>& args, std::ostream& out, st
     // the next one, as the next-level button would.
     const long frameLimit = static_cast<long>((options.maxSeconds + 30.0) * 60.0) * options.levels;
     long frames = 0;
-    for (; played < options.levels && frames < frameLimit; ++frames) {
+    for (; played < options.levels && frames < frameLimit && divergence.empty(); ++frames) {
+        // Pointer events go in before the frame, as the platform's would.
+        std::vector<Engine::PointerEvent> events;
+        if (replay) {
+            for (; nextReplayed < replay->events.size() && replay->events[nextReplayed].frame == frames; ++nextReplayed) {
+                if (replay->events[nextReplayed].step != main->PhysicsStepCount())
+                    divergence = "the recorded event at frame " + std::to_string(frames) + " came at physics step " +
+                                 std::to_string(replay->events[nextReplayed].step) + ", this run is at step " +
+                                 std::to_string(main->PhysicsStepCount());
+                events.push_back(replay->events[nextReplayed].event);
+            }
+        } else if (options.autoplay && main->Started()) {
+            events = bot.NextFrame(*main);
+        }
+        for (const Engine::PointerEvent& event : events) {
+            Engine::PointerEvents::Push(event);
+            if (options.record) recording.events.push_back({frames, main->PhysicsStepCount(), event});
+        }
         Engine::Application::RunFrame();
         if (frames == 0 && !main->Started()) break;
         const Level* level = main->CurrentLevel();
@@ -147,7 +199,16 @@ int PlayCommand::Run(const std::vector<std::string>& args, std::ostream& out, st
             main->RequestLevelMove(1);
         }
     }
-    const bool completed = played >= options.levels;
+    bool completed = played >= options.levels && divergence.empty();
+    if (!divergence.empty()) err << "starcut play: replay diverged: " << divergence << "\n";
+    if (options.record) {
+        recording.frames = frames;
+        std::string error;
+        if (!recording.Write(*options.record, error)) {
+            err << "starcut play: " << error << "\n";
+            completed = false;
+        }
+    }
 
     nlohmann::ordered_json summary;
     summary["levels"] = played;
@@ -157,7 +218,7 @@ int PlayCommand::Run(const std::vector<std::string>& args, std::ostream& out, st
     summary["seconds"] = Round(frames / 60.0, 0.001);
     summary["hash"] = WorldHash::ComputeText();
     out << summary.dump() << "\n";
-    if (!completed)
+    if (!completed && divergence.empty())
         err << "starcut play: " << (main->Started() ? "stopped after " + std::to_string(frames) + " frames"
                                                      : std::string("the game did not start (see the log)"))
             << "\n";

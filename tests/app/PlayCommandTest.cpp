@@ -1,8 +1,9 @@
 // `starcut play` on the shipped content: every level it starts ends with a result line, the
-// summary counts them, and the same seed gives the same world hash.
+// summary counts them, the same seed gives the same world hash, and recorded sessions replay.
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -46,6 +47,49 @@ TEST_F(PlayCommandTest, EveryLevelEndsWithAResultAndTheRunRepeats) {
     EXPECT_EQ(summary["cleared"].get<int>() + summary["failed"].get<int>() + summary["timeout"].get<int>(), 5);
     EXPECT_EQ(summary["hash"].get<std::string>().size(), 16u);
     EXPECT_EQ(Play({"--levels", "5", "--seed", "1"})[5]["hash"], summary["hash"]);
+}
+
+TEST_F(PlayCommandTest, ARecordedSessionReplaysToOneHash) {
+    ScratchDataDir files;
+    const std::string record = (files.Path() / "session.jsonl").string();
+    const auto recorded = Play({"--headless", "--autoplay", "--levels", "5", "--seed", "1", "--record", record});
+    ASSERT_EQ(recorded.size(), 6u);
+    EXPECT_GT(recorded[5]["throws"].get<int>(), 0);  // the bot threw through the pointer events
+    const auto first = Play({"--replay", record});
+    const auto second = Play({"--replay", record});
+    ASSERT_EQ(first.size(), 6u);
+    EXPECT_EQ(first, recorded);
+    EXPECT_EQ(second[5]["hash"], first[5]["hash"]);
+}
+
+TEST_F(PlayCommandTest, ABrokenReplayFileIsAnErrorNamingTheLine) {
+    ScratchDataDir files;
+    const std::string record = (files.Path() / "session.jsonl").string();
+    Play({"--autoplay", "--levels", "2", "--record", record});
+    std::ifstream in(record);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    ASSERT_GT(lines.size(), 3u);
+    const auto write = [&](const std::vector<std::string>& content) {
+        std::ofstream out(record, std::ios::trunc);
+        for (const auto& line : content) out << line << "\n";
+    };
+    const struct { std::vector<std::string> content; const char* message; } cases[] = {
+        {{lines.begin(), lines.end() - 1}, "ends before its end line"},
+        {{lines[0], "{\"frame\": 3, \"step\": 1, \"kind\": \"wave\", \"id\": -1, \"x\": 1, \"y\": 1}"}, "line 2"},
+        {{lines[0], lines[1].substr(0, lines[1].size() / 2)}, "line 2: not a JSON object"},
+        {{"{\"seed\": 1}"}, "line 1: not a replay file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        write(c.content);
+        std::ostringstream out, err;
+        ScratchDataDir dataDir;
+        EXPECT_EQ(Starcut::Run({"--data-dir", dataDir.Path().string(), "play", "--replay", record}, out, err), 1);
+        ResetEngine();
+        EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
+        EXPECT_NE(err.str().find(record), std::string::npos);
+    }
 }
 
 TEST_F(PlayCommandTest, StartsWhereItIsToldAndRejectsBadOptions) {

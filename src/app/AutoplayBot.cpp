@@ -1,0 +1,74 @@
+#include "app/AutoplayBot.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
+#include "game/IEnemy.h"
+#include "game/Level.h"
+#include "game/Main.h"
+#include "game/Unbreakable.h"
+
+namespace {
+
+constexpr int StrokeFrames = 8;
+constexpr int PauseFrames = 40;
+
+}  // namespace
+
+std::optional<Engine::Vector3> AutoplayBot::PickTarget(const Main& main) {
+    const Level* level = main.CurrentLevel();
+    if (!level || !level->GetPlayer()) return std::nullopt;
+    float distance = 0.0f;
+    if (const IEnemy* enemy = level->FindNearestEnemy(distance, level->GetPlayer()->HeadPosition()))
+        return enemy->CenterBodyPosition();
+    const auto& obstacles = level->Unbreakables();
+    if (obstacles.empty()) return std::nullopt;
+    const Unbreakable* obstacle = obstacles[static_cast<std::size_t>(obstacleTurn++) % obstacles.size()];
+    return obstacle->GetTransform().Position();
+}
+
+void AutoplayBot::PlanStroke(const Engine::Vector2& target, float width, float height) {
+    using Kind = Engine::PointerEvent::Kind;
+    const int id = Engine::PointerEvents::MouseId;
+    const float length = 0.25f * std::min(width, height);
+    const bool curve = ++strokes % 3 == 0;
+    // Across the target from left to right; a curve stroke turns upward at the target.
+    const Engine::Vector2 start = target - Engine::Vector2(length * 0.5f, 0.0f);
+    const auto clampToScreen = [width, height](Engine::Vector2 p) {
+        return Engine::Vector2(std::clamp(p.x, 1.0f, width - 2.0f), std::clamp(p.y, 1.0f, height - 2.0f));
+    };
+    plan.clear();
+    plan.push_back({{Kind::Down, id, clampToScreen(start)}});
+    for (int i = 1; i <= StrokeFrames; ++i) {
+        const float t = static_cast<float>(i) / StrokeFrames;
+        Engine::Vector2 p = start + Engine::Vector2(length * t, 0.0f);
+        if (curve && t > 0.5f) p = target + Engine::Vector2(0.0f, length * (t - 0.5f) * 2.0f);
+        plan.push_back({{Kind::Move, id, clampToScreen(p)}});
+    }
+    plan.push_back({{Kind::Up, id, plan.back().back().position}});
+}
+
+std::vector<Engine::PointerEvent> AutoplayBot::NextFrame(const Main& main) {
+    if (!plan.empty()) {
+        std::vector<Engine::PointerEvent> events = std::move(plan.front());
+        plan.erase(plan.begin());
+        return events;
+    }
+    if (wait > 0) {
+        --wait;
+        return {};
+    }
+    wait = PauseFrames;
+    const Engine::Camera* camera = main.mainCamera.Get();
+    const std::optional<Engine::Vector3> target = camera ? PickTarget(main) : std::nullopt;
+    if (!target) return {};
+    const Engine::Vector3 screen = camera->WorldToScreenPoint(*target);
+    const float width = static_cast<float>(Engine::Screen::Width());
+    const float height = static_cast<float>(Engine::Screen::Height());
+    if (screen.z <= 0.0f || screen.x < 0.0f || screen.y < 0.0f || screen.x >= width || screen.y >= height) return {};
+    PlanStroke(Engine::Vector2(screen.x, screen.y), width, height);
+    return NextFrame(main);
+}

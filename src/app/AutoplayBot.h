@@ -1,0 +1,28 @@
+#pragma once
+// A player made of code: between frames it looks at the level through the game's own queries
+// (the nearest enemy, else an obstacle, projected by the game camera) and strokes across what
+// it sees with pointer events, the way a finger would: press, a few moves, release; every third
+// stroke bends sharply halfway, for the curve gesture. It never touches the blade or the player.
+
+#include <optional>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/platform/PointerEvents.h"
+
+class Main;
+
+class AutoplayBot {
+public:
+    // The events to send before the next frame (none while it waits).
+    std::vector<Engine::PointerEvent> NextFrame(const Main& main);
+
+private:
+    std::optional<Engine::Vector3> PickTarget(const Main& main);
+    void PlanStroke(const Engine::Vector2& target, float width, float height);
+
+    std::vector<std::vector<Engine::PointerEvent>> plan;  // one entry per coming frame
+    int wait = 30;       // frames until the next stroke
+    int strokes = 0;
+    int obstacleTurn = 0;
+};
