@@ -94,8 +94,10 @@ bool Face::TurnsOneWay(const Vector3* points, int count, int firstCorner, int la
 
 bool Face::IsConvex() const {
     if (edgeCount <= 3) return true;
+    // Every corner counts, the first and the last too: a reflex corner there overlaps the fan the
+    // export draws from the first corner just as much as one in the middle.
     RingPositions p(*this);
-    return TurnsOneWay(p.Data(), edgeCount, 1, edgeCount - 2);
+    return TurnsOneWay(p.Data(), edgeCount, 0, edgeCount - 1);
 }
 
 bool Face::IsDegenerated() const {

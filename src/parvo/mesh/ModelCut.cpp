@@ -260,7 +260,9 @@ bool Model::TryCarveTriangleFrom(Face* face, HalfEdge* centerEdge, CutData& cutD
     // The turn at c and the three edge tests below are a few multiplications each: computed
     // directly they cost a fraction of a cache lookup (caching them made carving a long cap ten
     // times slower).
-    if (glm::dot(m, glm::cross(c - p, r - c)) < 0.0f) return false;
+    // A straight corner is no ear either: its triangle would have no area.
+    const Vector3 turn = glm::cross(c - p, r - c);
+    if (glm::dot(m, turn) <= 0.0f || Face::IsStraightCorner(turn, c - p, r - c)) return false;
 
     // Any other corner inside the triangle or on its border blocks the ear.
     const Vector3 inward0 = glm::cross(m, c - p);

@@ -2,7 +2,9 @@
 
 #include <random>
 
+#include "CutSolids.h"
 #include "ModelCorpus.h"
+#include "PieceCheck.h"
 #include "engine/core/LogRecorder.h"
 #include "parvo/mesh/CutData.h"
 
@@ -286,4 +288,31 @@ TEST(Cut, RandomPlanesKeepPiecesClosedAndVolumeWhole) {
         }
     }
     EXPECT_GT(cuts, 800);
+}
+
+// A cap of a non-convex opening is carved until it is convex at every corner of its ring, the
+// first and the last included.
+TEST(Cut, CapsAreConvexAtEveryCorner) {
+    const Vector2 u(0, 1);
+    const struct {
+        const char* what;
+        Model solid;
+        Plane plane;
+    } cases[] = {
+        {"L prism", MeshTest::Solids::LPrism(), Plane(Engine::Math::Normalize(Vector3(0.1f, 1, 0.05f)), 0.02f)},
+        {"U prism", MeshTest::Solids::UPrism(), Plane(Engine::Math::Normalize(Vector3(-0.05f, 1, 0.1f)), -0.1f)},
+        {"torus", Parvo::ModelGenerator::GenerateTorus("t", Vector3(0, 1, 0), 0.5f, 0.2f, 12, 6, u, u),
+         Plane(Engine::Math::Normalize(Vector3(1, 0.4f, 0.1f)), 0.35f)},
+        {"star", Parvo::ModelGenerator::GenerateStarCylinder("st", Vector3(0, 1, 0), 0.6f, 0.25f, 5, 0.8f, 1, u, u),
+         Plane(Engine::Math::Normalize(Vector3(0.1f, 1, -0.2f)), 0.05f)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Pieces p = CutModel(c.solid, c.plane);
+        for (const Model* piece : {&p.front, &p.back}) {
+            const MeshTest::PieceFaults f = MeshTest::CheckPiece(*piece, c.plane);
+            EXPECT_TRUE(f.Clean()) << f.ToString();
+        }
+        EXPECT_NEAR(Volume(p.front), MeshTest::ClippedVolume(c.solid, c.plane, false), 1e-6);
+    }
 }

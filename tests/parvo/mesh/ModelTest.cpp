@@ -141,15 +141,16 @@ TEST(Model, SurfaceMeasureSumsConsecutiveTriples) {
     }
 }
 
-TEST(Model, ConvexityLooksAtInnerCornersOnly) {
+TEST(Model, ConvexityLooksAtEveryCorner) {
     const struct {
         const char* what;
         std::vector<Vector3> corners;
         bool convex;
     } cases[] = {
         {"square", {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, true},
-        {"reflex first corner", {{0.5f, 0.4f, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, true},
-        {"reflex last corner", {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0.4f, 0.5f, 0}}, true},
+        {"reflex first corner", {{0.6f, 0.6f, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, false},
+        {"reflex last corner", {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0.5f, 0.4f, 0}}, false},
+        {"convex with the first corner pushed in", {{0.5f, 0.4f, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, true},
         {"reflex inner corner", {{0, 0, 0}, {0.5f, 0.4f, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, false},
         // Rounding-level wobble on a straight run is no corner at all, at any scale.
         {"straight run", {{0, 0, 0}, {0.5f, 1e-8f, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, true},
