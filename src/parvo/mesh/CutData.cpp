@@ -41,10 +41,10 @@ float* CutData::FindSourceDistance(const Vector3& value) {
 float CutData::GetSignedDistance(const Vector3& value) {
     if (const OtherValue* known = otherValues.Find(value)) return known->distance;
     if (float* d = FindSourceDistance(value)) {
-        if (*d != *d) *d = plane.GetDistanceToPoint(value);
+        if (*d != *d) *d = MeasureDistance(value);
         return *d;
     }
-    const float d = plane.GetDistanceToPoint(value);
+    const float d = MeasureDistance(value);
     otherValues.TryEmplace(value, {d, nullptr});
     return d;
 }

@@ -2,7 +2,9 @@
 // The caches and scratch lists of one plane cut: every position is classified once and every
 // split edge gets one shared new point.
 
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <span>
 #include <vector>
@@ -114,8 +116,18 @@ public:
     // The same for a position known to belong to the source model.
     float GetSourceSignedDistance(const VertexPosition* position) {
         float& d = sourceDistances[position->Index()];
-        if (d != d) d = plane.GetDistanceToPoint(position->Value());
+        if (d != d) d = MeasureDistance(position->Value());
         return d;
+    }
+    // The signed distance of a point, exactly 0 within a few float steps of its coordinates and
+    // the plane's distance (more than the rounding of the distance itself). A corner that close
+    // is on the plane: an edge split so near its end would make a point within float steps of
+    // that end, which the faces would then meet as a separate corner barely off the plane. So
+    // every split point lies well away from both ends of its edge.
+    float MeasureDistance(const Vector3& p) const {
+        const float d = plane.GetDistanceToPoint(p);
+        const float magnitude = std::abs(p.x) + std::abs(p.y) + std::abs(p.z) + std::abs(plane.distance);
+        return std::abs(d) <= kOnPlaneSteps * std::numeric_limits<float>::epsilon() * magnitude ? 0.0f : d;
     }
     // The vertex at `blend` along v0 -> v1, shared by every face that splits the same edge between
     // the same two vertex objects; its position is shared by every face that splits that edge, and
@@ -165,6 +177,8 @@ public:
     FlatMap<PositionPair, VertexPosition*, PositionPair::Hash, std::equal_to<PositionPair>> vertexPositions;
 
 private:
+    static constexpr float kOnPlaneSteps = 4.0f;
+
     // A value classified without belonging to the source model, and the new point at it, if any.
     struct OtherValue {
         float distance = 0.0f;

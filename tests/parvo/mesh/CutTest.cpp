@@ -316,3 +316,18 @@ TEST(Cut, CapsAreConvexAtEveryCorner) {
         EXPECT_NEAR(Volume(p.front), MeshTest::ClippedVolume(c.solid, c.plane, false), 1e-6);
     }
 }
+
+// A plane computed through a corner misses it by rounding (here by about 1e-8). Such a corner is
+// on the plane: the faces around it neither split an edge within float steps of it nor leave the
+// opening unclosed there.
+TEST(Cut, CornerWithinRoundingOfThePlaneIsOnIt) {
+    const Model cube = MakeCube(1e-5f);  // 24 corners, six quads
+    const Plane plane(Vector3(0.723382115f, 0.125030726f, -0.679032862f), -0.0846899897f);
+    const Pieces p = CutModel(cube, plane);
+    for (const Model* piece : {&p.front, &p.back}) {
+        const MeshTest::PieceFaults f = MeshTest::CheckPiece(*piece, plane);
+        EXPECT_TRUE(f.Clean()) << f.ToString();
+    }
+    EXPECT_NEAR(Volume(p.back), MeshTest::ClippedVolume(cube, plane, true), 1e-6);
+    EXPECT_NEAR(Volume(p.front), MeshTest::ClippedVolume(cube, plane, false), 1e-6);
+}
