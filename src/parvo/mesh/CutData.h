@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "parvo/mesh/CapLoops.h"
 #include "parvo/mesh/FlatMap.h"
 #include "parvo/mesh/HalfEdge.h"
 #include "parvo/mesh/KeyTypes.h"
@@ -171,6 +172,8 @@ public:
     std::vector<const Face*> faceRuns[2];
     std::vector<HalfEdge*> faceEdges;
     std::vector<Vertex*> faceVertices;
+    // The simple loops of one piece's openings, each capped on its own.
+    std::vector<CapLoop> capLoops;
     FlatMap<EdgePair, bool, EdgePair::Hash, std::equal_to<EdgePair>> edgeIntersections;
     FlatMap<PointinclusionKey, bool, PointinclusionKey::Hash, std::equal_to<PointinclusionKey>> pointInclusions;
     FlatMap<VertexPair, Vertex*, VertexPair::Hash, std::equal_to<VertexPair>> vertices;

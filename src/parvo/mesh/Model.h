@@ -146,11 +146,10 @@ public:
     // piece's outside), otherwise +n (the back piece's outside).
     void CloseCutPlane(CutData& cutData, const Plane& plane, float onPlaneTorrelance, const Vector2& cutFaceUvCenter,
                        float cutFaceUvScale, int cutFacePrimitiveListIndex, bool againstPlane);
-    void AddCutFace(CutData& cutData, const Plane& plane, float onPlaneTorrelance, const Vector2& uvCenter,
-                    float uvScale, int primitiveListIndex, CutEdgeSet& cutEdges, bool againstPlane);
     bool FindCutEdgeLoop(CutData& cutData, const Plane& plane, float onPlaneTorrelance, CutEdgeSet& cutEdges);
-    Face* CreateCutFace(CutData& cutData, const Plane& plane, const Vector2& uvCenter, float uvScale,
-                        int primitiveListIndex, bool againstPlane);
+    // The cap over one loop traced around an opening (in traced order; the cap winds the other way).
+    Face* CreateCutFace(CutData& cutData, std::span<Vertex* const> loop, const Plane& plane, const Vector2& uvCenter,
+                        float uvScale, int primitiveListIndex, bool againstPlane);
     void DivideToConvex(Face* face, CutData& cutData);
     bool CarveTriangleFrom(Face* face, CutData& cutData);
     bool TryCarveTriangleFrom(Face* face, HalfEdge* centerEdge, CutData& cutData);

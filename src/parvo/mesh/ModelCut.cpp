@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "parvo/MathUtility.h"
+#include "parvo/mesh/CapLoops.h"
 #include "parvo/mesh/CutData.h"
 #include "parvo/mesh/CutEdgeSet.h"
 #include "parvo/mesh/Model.h"
@@ -161,19 +162,22 @@ void Model::CloseCutPlane(CutData& cutData, const Plane& plane, float onPlaneTor
     for (HalfEdge* e : strayEdges) {
         if (!e->Pair()) cutEdges.Insert(e);
     }
+    // Every opening is traced before any cap is built, so each trace turns around its corners
+    // through the piece's own faces only.
+    std::vector<CapLoop>& loops = cutData.capLoops;
+    loops.clear();
     int calls = 0;
     while (!cutEdges.Empty()) {
         if (++calls > kMaxOpenings) throw ModelError("Infinite loop in CloseCutPlane()");
-        AddCutFace(cutData, plane, onPlaneTorrelance, cutFaceUvCenter, cutFaceUvScale, cutFacePrimitiveListIndex,
-                   cutEdges, againstPlane);
+        if (FindCutEdgeLoop(cutData, plane, onPlaneTorrelance, cutEdges)) {
+            SplitAtRepeatedPositions(cutData.faceVertices, loops);
+        }
     }
-}
-
-void Model::AddCutFace(CutData& cutData, const Plane& plane, float onPlaneTorrelance, const Vector2& uvCenter,
-                       float uvScale, int primitiveListIndex, CutEdgeSet& cutEdges, bool againstPlane) {
-    if (!FindCutEdgeLoop(cutData, plane, onPlaneTorrelance, cutEdges)) return;
-    Face* cap = CreateCutFace(cutData, plane, uvCenter, uvScale, primitiveListIndex, againstPlane);
-    DivideToConvex(cap, cutData);
+    for (const CapLoop& loop : loops) {
+        Face* cap = CreateCutFace(cutData, loop, plane, cutFaceUvCenter, cutFaceUvScale, cutFacePrimitiveListIndex,
+                                  againstPlane);
+        DivideToConvex(cap, cutData);
+    }
 }
 
 bool Model::FindCutEdgeLoop(CutData& cutData, const Plane& plane, float onPlaneTorrelance, CutEdgeSet& cutEdges) {
@@ -205,14 +209,14 @@ bool Model::FindCutEdgeLoop(CutData& cutData, const Plane& plane, float onPlaneT
     }
 }
 
-Face* Model::CreateCutFace(CutData& cutData, const Plane& plane, const Vector2& uvCenter, float uvScale,
-                           int primitiveListIndex, bool againstPlane) {
+Face* Model::CreateCutFace(CutData& cutData, std::span<Vertex* const> loop, const Plane& plane,
+                           const Vector2& uvCenter, float uvScale, int primitiveListIndex, bool againstPlane) {
     const Vector3 m = againstPlane ? -plane.normal : plane.normal;
     Face* face = CreateEmptyFace(primitiveListIndex, m);
     const Engine::Quaternion q = Engine::Math::FromToRotation(m, Vector3(0, 1, 0));
     Vector2 min(std::numeric_limits<float>::max());
     Vector2 max(-std::numeric_limits<float>::max());
-    for (const Vertex* v : cutData.faceVertices) {
+    for (const Vertex* v : loop) {
         const Vector3 r = q * v->Position();
         min = glm::min(min, Vector2(r.x, r.z));
         max = glm::max(max, Vector2(r.x, r.z));
@@ -221,7 +225,7 @@ Face* Model::CreateCutFace(CutData& cutData, const Plane& plane, const Vector2& 
 
     // The traced boundary reversed winds the cap opposite to its neighbours, as a closed surface needs.
     cutData.faceEdges.clear();
-    for (auto it = cutData.faceVertices.rbegin(); it != cutData.faceVertices.rend(); ++it) {
+    for (auto it = loop.rbegin(); it != loop.rend(); ++it) {
         Vertex* copy = GetOrCreateVertexCopy(*it);
         copy->SetNormal(m);
         const Vector3 r = q * copy->Position();

@@ -331,3 +331,17 @@ TEST(Cut, CornerWithinRoundingOfThePlaneIsOnIt) {
     EXPECT_NEAR(Volume(p.back), MeshTest::ClippedVolume(cube, plane, true), 1e-6);
     EXPECT_NEAR(Volume(p.front), MeshTest::ClippedVolume(cube, plane, false), 1e-6);
 }
+
+// The plane passes through a vertex of a coarse torus where two openings touch: traced around
+// that vertex they come out as one loop through it twice, and each needs a cap of its own.
+TEST(Cut, OpeningsTouchingAtAVertexGetACapEach) {
+    const Vector2 u(0, 1);
+    const Model torus = Parvo::ModelGenerator::GenerateTorus("t", Vector3(0, 1, 0), 0.5f, 0.1f, 3, 3, u, u);
+    const Plane plane(Vector3(0.365152061f, -0.812853992f, 0.453797668f), -0.130438417f);
+    const Pieces p = CutModel(torus, plane);
+    for (const Model* piece : {&p.front, &p.back}) {
+        const MeshTest::PieceFaults f = MeshTest::CheckPiece(*piece, plane);
+        EXPECT_TRUE(f.Clean()) << f.ToString();
+    }
+    EXPECT_NEAR(Volume(p.front), MeshTest::ClippedVolume(torus, plane, false), 1e-6);
+}

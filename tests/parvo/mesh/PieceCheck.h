@@ -98,17 +98,31 @@ inline PieceFaults CheckPiece(const Parvo::Model& piece, const Parvo::Plane& pla
             const Vector3& p = ring[(i + n - 1) % n];
             const Vector3& c = ring[i];
             const Vector3& r = ring[(i + 1) % n];
-            // A reflex corner lies on the inner side of the chord p -> r, beyond rounding.
-            const glm::dvec3 chord = glm::dvec3(r) - glm::dvec3(p);
-            const double len = glm::length(chord);
-            if (len == 0.0) continue;
-            const double inward = glm::dot(glm::dvec3(c) - glm::dvec3(p), glm::cross(m, chord)) / len;
-            if (inward > FloatSteps({p, c, r})) ++faults.reflexCapCorners;
+            // A reflex corner turns against the cap's normal. A straight corner (a point split off
+            // an edge between two others on one line) may turn either way by rounding, the more
+            // so where the plane is nearly parallel to the faces it splits; like the model, take
+            // turns of a sine below 1e-4 as straight.
+            const glm::dvec3 a = glm::dvec3(c) - glm::dvec3(p);
+            const glm::dvec3 b = glm::dvec3(r) - glm::dvec3(c);
+            const glm::dvec3 turn = glm::cross(a, b);
+            const bool straight = glm::length(turn) <= 1e-4 * glm::length(a) * glm::length(b);
+            if (!straight && glm::dot(turn, m) < 0.0) ++faults.reflexCapCorners;
         }
     }
     for (const auto& [k, count] : directed) {
-        if (count > 1) faults.nonManifoldEdges += count - 1;
-        if (!directed.count(Key{k[3], k[4], k[5], k[0], k[1], k[2]})) ++faults.openEdges;
+        const auto reverse = directed.find(Key{k[3], k[4], k[5], k[0], k[1], k[2]});
+        if (reverse == directed.end()) {
+            ++faults.openEdges;
+            continue;
+        }
+        // Where the solid touches the plane along an edge from the front (or the back) only, the
+        // piece on that side is two parts meeting at that edge: its caps on both sides and the
+        // two faces of the solid all use it, in both directions alike. Nowhere else may an edge
+        // be used more than once each way.
+        const bool touching = reverse->second == count &&
+                              std::abs(plane.GetDistanceToPoint(Vector3(k[0], k[1], k[2]))) < 1e-5f &&
+                              std::abs(plane.GetDistanceToPoint(Vector3(k[3], k[4], k[5]))) < 1e-5f;
+        if (count > 1 && !touching) faults.nonManifoldEdges += count - 1;
     }
 
     std::vector<Vector3> positions;
