@@ -32,4 +32,152 @@ void SplitAtRepeatedPositions(std::span<Vertex* const> walk, std::vector<CapLoop
 }
 
 
+namespace {
+
+using Point = glm::dvec2;
+
+struct Flat {
+    std::vector<Point> points;
+    double area = 0.0;  // counter-clockwise positive
+};
+
+double Cross(const Point& a, const Point& b) { return a.x * b.y - a.y * b.x; }
+
+Flat Flatten(const CapLoop& loop, const Engine::Vector3& t1, const Engine::Vector3& t2) {
+    Flat f;
+    for (const Vertex* v : loop) {
+        const glm::dvec3 p(v->Position());
+        f.points.emplace_back(glm::dot(p, glm::dvec3(t1)), glm::dot(p, glm::dvec3(t2)));
+    }
+    for (std::size_t i = 0, n = f.points.size(); i < n; ++i) f.area += Cross(f.points[i], f.points[(i + 1) % n]);
+    f.area *= 0.5;
+    return f;
+}
+
+bool Contains(const std::vector<Point>& polygon, const Point& q) {
+    bool inside = false;
+    for (std::size_t i = 0, n = polygon.size(), j = n - 1; i < n; j = i++) {
+        const Point& a = polygon[i];
+        const Point& b = polygon[j];
+        if ((a.y > q.y) != (b.y > q.y) && q.x < a.x + (q.y - a.y) * (b.x - a.x) / (b.y - a.y)) inside = !inside;
+    }
+    return inside;
+}
+
+// Whether the open segments p-q and a-b cross or touch.
+bool SegmentsMeet(const Point& p, const Point& q, const Point& a, const Point& b) {
+    const double d1 = Cross(q - p, a - p);
+    const double d2 = Cross(q - p, b - p);
+    const double d3 = Cross(b - a, p - a);
+    const double d4 = Cross(b - a, q - a);
+    if (((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0))) return true;
+    // An end of one lying on the other counts: the bridge would run through a corner.
+    const auto onSegment = [](const Point& s, const Point& e, const Point& x, double side) {
+        return side == 0.0 && glm::dot(x - s, x - e) < 0.0;
+    };
+    return onSegment(p, q, a, d1) || onSegment(p, q, b, d2);
+}
+
+// Whether the bridge from m to o crosses no side of the rings, sides at its two ends aside.
+bool Reaches(const Point& m, const Point& o, const std::vector<const std::vector<Point>*>& rings) {
+    for (const std::vector<Point>* ring : rings) {
+        for (std::size_t i = 0, n = ring->size(); i < n; ++i) {
+            const Point& a = (*ring)[i];
+            const Point& b = (*ring)[(i + 1) % n];
+            if (a == m || b == m || a == o || b == o) continue;
+            if (SegmentsMeet(m, o, a, b)) return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+void BridgeHoles(std::vector<CapLoop>& loops, const Engine::Vector3& normal) {
+    const Engine::Vector3 t1 = Engine::Math::Normalize(
+        glm::cross(normal, std::abs(normal.x) < 0.9f ? Engine::Vector3(1, 0, 0) : Engine::Vector3(0, 1, 0)));
+    const Engine::Vector3 t2 = glm::cross(normal, t1);
+    std::vector<Flat> flats;
+    bool anyHole = false;
+    for (const CapLoop& loop : loops) {
+        flats.push_back(Flatten(loop, t1, t2));
+        anyHole |= flats.back().area < 0.0;
+    }
+    if (!anyHole) return;
+
+    // Each hole goes to the smallest outline around it.
+    std::vector<std::vector<std::size_t>> holesOf(loops.size());
+    std::vector<bool> placed(loops.size(), false);
+    for (std::size_t h = 0; h < loops.size(); ++h) {
+        if (flats[h].area >= 0.0) continue;
+        std::size_t best = loops.size();
+        for (std::size_t o = 0; o < loops.size(); ++o) {
+            if (flats[o].area <= 0.0 || !Contains(flats[o].points, flats[h].points[0])) continue;
+            if (best == loops.size() || flats[o].area < flats[best].area) best = o;
+        }
+        if (best == loops.size()) continue;
+        holesOf[best].push_back(h);
+        placed[h] = true;
+    }
+
+    std::vector<CapLoop> result;
+    for (std::size_t o = 0; o < loops.size(); ++o) {
+        if (flats[o].area < 0.0) continue;
+        std::vector<std::size_t>& holes = holesOf[o];
+        if (holes.empty()) {
+            result.push_back(std::move(loops[o]));
+            continue;
+        }
+        // The hole reaching farthest along t1 first: the outline's corners beyond it are then
+        // the ring's own, never another hole's still to come.
+        const auto reach = [&](std::size_t h) {
+            const auto& pts = flats[h].points;
+            return std::max_element(pts.begin(), pts.end(), [](const Point& a, const Point& b) { return a.x < b.x; });
+        };
+        std::sort(holes.begin(), holes.end(), [&](std::size_t a, std::size_t b) { return reach(a)->x > reach(b)->x; });
+        CapLoop ring = std::move(loops[o]);
+        std::vector<Point> ringPoints = flats[o].points;
+        for (std::size_t k = 0; k < holes.size(); ++k) {
+            const std::size_t h = holes[k];
+            const std::size_t mi = static_cast<std::size_t>(reach(h) - flats[h].points.begin());
+            const Point m = flats[h].points[mi];
+            std::vector<const std::vector<Point>*> rings{&ringPoints};
+            for (std::size_t later = k; later < holes.size(); ++later) rings.push_back(&flats[holes[later]].points);
+            std::vector<std::size_t> order(ringPoints.size());
+            for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+            std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+                return glm::length(ringPoints[a] - m) < glm::length(ringPoints[b] - m);
+            });
+            const auto visible = std::find_if(order.begin(), order.end(),
+                                              [&](std::size_t i) { return Reaches(m, ringPoints[i], rings); });
+            if (visible == order.end()) {
+                result.push_back(std::move(loops[h]));
+                continue;
+            }
+            // ..., O, M, the hole around back to M, O, ... A hole touching the outline at O
+            // needs no bridge: ..., O, the hole from after M around to M, ...
+            const std::size_t oi = *visible;
+            const bool touching = ring[oi]->VertexPosition() == loops[h][mi]->VertexPosition();
+            CapLoop merged(ring.begin(), ring.begin() + static_cast<std::ptrdiff_t>(oi) + 1);
+            std::vector<Point> mergedPoints(ringPoints.begin(), ringPoints.begin() + static_cast<std::ptrdiff_t>(oi) + 1);
+            const CapLoop& hole = loops[h];
+            const std::size_t n = hole.size();
+            for (std::size_t i = touching ? 1 : 0; i <= n; ++i) {
+                merged.push_back(hole[(mi + i) % n]);
+                mergedPoints.push_back(flats[h].points[(mi + i) % n]);
+            }
+            const std::size_t rest = touching ? oi + 1 : oi;
+            merged.insert(merged.end(), ring.begin() + static_cast<std::ptrdiff_t>(rest), ring.end());
+            mergedPoints.insert(mergedPoints.end(), ringPoints.begin() + static_cast<std::ptrdiff_t>(rest), ringPoints.end());
+            ring = std::move(merged);
+            ringPoints = std::move(mergedPoints);
+        }
+        result.push_back(std::move(ring));
+    }
+    for (std::size_t h = 0; h < loops.size(); ++h) {
+        if (flats[h].area < 0.0 && !placed[h]) result.push_back(std::move(loops[h]));
+    }
+    loops = std::move(result);
+}
+
 }  // namespace Parvo

@@ -173,6 +173,7 @@ void Model::CloseCutPlane(CutData& cutData, const Plane& plane, float onPlaneTor
             SplitAtRepeatedPositions(cutData.faceVertices, loops);
         }
     }
+    BridgeHoles(loops, againstPlane ? plane.normal : -plane.normal);
     for (const CapLoop& loop : loops) {
         Face* cap = CreateCutFace(cutData, loop, plane, cutFaceUvCenter, cutFaceUvScale, cutFacePrimitiveListIndex,
                                   againstPlane);
@@ -275,6 +276,9 @@ bool Model::TryCarveTriangleFrom(Face* face, HalfEdge* centerEdge, CutData& cutD
     const HalfEdge* s = N->Next();
     for (int k = 0, others = face->EdgeCount() - 3; k < others; ++k, s = s->Next()) {
         const Vector3& q = s->BeginPosition();
+        // A ring joined to a hole by a bridge visits the bridge's ends twice: the second visit of
+        // a corner of the ear does not block it.
+        if (q == p || q == c || q == r) continue;
         if (MathUtility::IsInFrontOfEdge(q, p, inward0) && MathUtility::IsInFrontOfEdge(q, c, inward1) &&
             MathUtility::IsInFrontOfEdge(q, r, inward2)) {
             return false;

@@ -345,3 +345,32 @@ TEST(Cut, OpeningsTouchingAtAVertexGetACapEach) {
     }
     EXPECT_NEAR(Volume(p.front), MeshTest::ClippedVolume(torus, plane, false), 1e-6);
 }
+
+// A torus cut along its ring: each piece's opening is a ring between two circles, so the inner
+// loop is a hole in the outer one's cap rather than a cap of its own drawn over the hole.
+TEST(Cut, OpeningInsideAnotherIsAHoleInItsCap) {
+    const Vector2 u(0, 1);
+    const Model torus = Parvo::ModelGenerator::GenerateTorus("t", Vector3(0, 1, 0), 0.5f, 0.2f, 12, 6, u, u);
+    for (const Plane& plane : {Plane(Vector3(0, 1, 0), 0.0f), Plane(Engine::Math::Normalize(Vector3(0.2f, 1, 0.1f)), 0.03f)}) {
+        const Pieces p = CutModel(torus, plane);
+        for (const Model* piece : {&p.front, &p.back}) {
+            const MeshTest::PieceFaults f = MeshTest::CheckPiece(*piece, plane);
+            EXPECT_TRUE(f.Clean()) << f.ToString();
+            // The caps cover the ring only (about 1.2), less than the outer 12-gon alone (1.47);
+            // a cap over the whole outer loop and another over the inner one would add to 1.74.
+            double capArea = 0.0;
+            for (const Face* cap : FacesOnPlane(*piece, plane)) {
+                const HalfEdge* e = cap->FirstEdge();
+                glm::dvec3 sum(0.0);
+                for (int i = 0; i < cap->EdgeCount(); ++i, e = e->Next()) {
+                    sum += glm::cross(glm::dvec3(e->BeginPosition()), glm::dvec3(e->EndPosition()));
+                }
+                capArea += 0.5 * glm::length(sum);
+            }
+            EXPECT_GT(capArea, 0.9);
+            EXPECT_LT(capArea, 1.4);
+        }
+        EXPECT_NEAR(Volume(p.front), MeshTest::ClippedVolume(torus, plane, false), 1e-6);
+        EXPECT_NEAR(Volume(p.back), MeshTest::ClippedVolume(torus, plane, true), 1e-6);
+    }
+}
