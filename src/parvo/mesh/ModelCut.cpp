@@ -123,8 +123,16 @@ bool Model::CutFaceConvex(Model& frontModel, Model& backModel, const Face& srcFa
     // Each piece takes one split point, the run on its side, and the other split point if new.
     // Its sides between two kept corners are whole source edges; the others (parts of the two
     // crossing edges, and the side along the plane) pair by position.
+    // Where the face narrows to a point at the plane (a sliver left by earlier cuts), both split
+    // points can round to one position: that side then has no area when only one corner lies
+    // between them, and otherwise the second split point would only repeat the first.
+    const bool samePoint = newS1 && newS2 && s1->VertexPosition() == s2->VertexPosition();
     const auto build = [&](Model& piece, Vertex* first, bool firstIsNew, HalfEdge* from, HalfEdge* to, Vertex* last,
                            bool lastIsNew) {
+        if (samePoint) {
+            if (from->Next() == to) return;
+            lastIsNew = false;
+        }
         Face* face = piece.CreateEmptyFace(srcFace);
         const int slot = cutData.PieceSlot(piece.serial);
         HalfEdge* firstSide = piece.AddVertexCopyToFace(face, first);
@@ -175,6 +183,7 @@ void Model::CloseCutPlane(CutData& cutData, const Plane& plane, float onPlaneTor
     }
     BridgeHoles(loops, againstPlane ? plane.normal : -plane.normal);
     for (const CapLoop& loop : loops) {
+        if (loop.size() < 3) continue;
         Face* cap = CreateCutFace(cutData, loop, plane, cutFaceUvCenter, cutFaceUvScale, cutFacePrimitiveListIndex,
                                   againstPlane);
         DivideToConvex(cap, cutData);

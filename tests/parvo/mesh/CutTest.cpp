@@ -374,3 +374,20 @@ TEST(Cut, OpeningInsideAnotherIsAHoleInItsCap) {
         EXPECT_NEAR(Volume(p.back), MeshTest::ClippedVolume(torus, plane, true), 1e-6);
     }
 }
+
+// A face left as a sliver by earlier cuts narrows to a point at the next plane: both of its split
+// points round to one position. The side with one corner between them has no area and is left
+// out; the pieces stay closed.
+TEST(Cut, SliverSplitAtOnePointLeavesNoEmptyFace) {
+    Model piece = MeshTest::Solids::BoxTriangles(true, true);
+    const Plane planes[] = {Plane(Vector3(0.937693655f, -0.150876865f, -0.312996238f), -0.549905479f),
+                            Plane(Vector3(0.547916293f, -0.697951317f, -0.461141795f), -0.764477253f)};
+    Pieces p = CutModel(piece, planes[0]);
+    piece = std::move(p.back);
+    p = CutModel(piece, planes[1]);
+    for (const Model* m : {&p.front, &p.back}) {
+        const MeshTest::PieceFaults f = MeshTest::CheckPiece(*m, planes[1]);
+        EXPECT_TRUE(f.Clean()) << f.ToString();
+        for (const Face* face : m->Faces()) EXPECT_GE(face->EdgeCount(), 3);
+    }
+}
