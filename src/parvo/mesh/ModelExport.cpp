@@ -1,6 +1,8 @@
 // Export to arrays and engine meshes, whole-model edits and the text dumps.
 
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 
 #include <fmt/format.h>
 
@@ -8,6 +10,32 @@
 #include "parvo/mesh/Model.h"
 
 namespace Parvo {
+
+namespace {
+
+// Whether the corner at e's begin lies on the line through its two neighbours within a few float
+// steps of their coordinates: a triangle with it and them has no area a float can show.
+bool IsStraightCorner(const HalfEdge* e) {
+    const Engine::Vector3& p = e->Prev()->BeginPosition();
+    const Engine::Vector3& c = e->BeginPosition();
+    const Engine::Vector3& r = e->EndPosition();
+    const Engine::Vector3 chord = r - p;
+    const Engine::Vector3 offset = glm::cross(chord, c - p);
+    const Engine::Vector3 m = glm::max(glm::max(glm::abs(p), glm::abs(c)), glm::abs(r));
+    const float steps = 4.0f * std::numeric_limits<float>::epsilon() * std::max({m.x, m.y, m.z});
+    // |offset| / |chord| is the corner's height over the chord.
+    return glm::dot(offset, offset) <= steps * steps * glm::dot(chord, chord);
+}
+
+bool HasStraightCorner(const Face& face) {
+    const HalfEdge* e = face.FirstEdge();
+    for (int i = 0; i < face.EdgeCount(); ++i, e = e->Next()) {
+        if (IsStraightCorner(e)) return true;
+    }
+    return false;
+}
+
+}  // namespace
 
 void Model::ToArrays(std::vector<Vector3>& verticesOut, std::vector<Vector3>* normalsOut,
                      std::vector<Vector4>* tangentsOut, std::vector<Vector2>* uvsOut, std::vector<Color32>* colorsOut,
@@ -29,19 +57,31 @@ void Model::ToArrays(std::vector<Vector3>& verticesOut, std::vector<Vector3>* no
 
     // Every vertex's index is its place in `vertices`, which the model keeps on the vertex.
     primitiveListsOut.clear();
+    std::vector<int> corners;
     for (const Face* face : faces) {
         const int list = face->PrimitiveListIndex();
         if (list < 0) continue;
         while (static_cast<int>(primitiveListsOut.size()) <= list) primitiveListsOut.emplace_back(PrimitiveType::Triangles);
         std::vector<int>& out = primitiveListsOut[list].MutableIndices();
         const HalfEdge* first = face->FirstEdge();
-        const int c0 = static_cast<int>(first->Begin()->Index());
-        const HalfEdge* e = first->Next();
-        for (int i = 2; i < face->EdgeCount(); ++i) {
-            const HalfEdge* next = e->Next();
-            out.insert(out.end(), {c0, static_cast<int>(e->Begin()->Index()), static_cast<int>(next->Begin()->Index())});
-            e = next;
+        if (!HasStraightCorner(*face)) {
+            const int c0 = static_cast<int>(first->Begin()->Index());
+            const HalfEdge* e = first->Next();
+            for (int i = 2; i < face->EdgeCount(); ++i) {
+                const HalfEdge* next = e->Next();
+                out.insert(out.end(), {c0, static_cast<int>(e->Begin()->Index()), static_cast<int>(next->Begin()->Index())});
+                e = next;
+            }
+            continue;
         }
+        // A fan over a straight corner next to its apex has no area: fan over the other corners.
+        // The straight ones lie on the sides between them, so the triangles still cover the face.
+        corners.clear();
+        const HalfEdge* e = first;
+        for (int i = 0; i < face->EdgeCount(); ++i, e = e->Next()) {
+            if (!IsStraightCorner(e)) corners.push_back(static_cast<int>(e->Begin()->Index()));
+        }
+        for (std::size_t i = 2; i < corners.size(); ++i) out.insert(out.end(), {corners[0], corners[i - 1], corners[i]});
     }
 }
 

@@ -136,3 +136,30 @@ TEST(ModelExport, TextForms) {
     EXPECT_EQ(Parvo::PositionPair(Vector3(1, 2, 3), Vector3(0, 5, 0)).ToString(),
               "PositionPair (0.000, 5.000, 0.000):(1.000, 2.000, 3.000)");
 }
+
+// A fan over a corner that lies on the line through its neighbours would make a triangle without
+// area; the export fans over the other corners, whose triangles still cover the face.
+TEST(ModelExport, StraightCornersAreLeftOutOfTheFan) {
+    const struct {
+        const char* what;
+        std::vector<Vector3> ring;
+        std::vector<int> triangles;
+    } cases[] = {
+        {"no straight corner", {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, {0, 1, 2, 0, 2, 3}},
+        {"straight second corner", {{0, 0, 0}, {0.5f, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, {0, 2, 3, 0, 3, 4}},
+        {"straight first corner", {{0.5f, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 0}}, {1, 2, 3, 1, 3, 4}},
+        {"two straight corners in a row", {{0, 0, 0}, {0.25f, 0, 0}, {0.5f, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {0, 3, 4}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<int> polygon{static_cast<int>(c.ring.size())};
+        for (int i = 0; i < static_cast<int>(c.ring.size()); ++i) polygon.push_back(i);
+        const Model::PrimitiveList lists[] = {Model::PrimitiveList(PrimitiveType::Polygons, polygon)};
+        const Model m("ring", c.ring, {}, {}, {}, {}, lists, -1.0f);
+        std::vector<Vector3> positions;
+        std::vector<Model::PrimitiveList> out;
+        m.ToArrays(positions, nullptr, nullptr, nullptr, nullptr, out);
+        ASSERT_EQ(out.size(), 1u);
+        EXPECT_EQ(out[0].Indices(), c.triangles);
+    }
+}
