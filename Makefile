@@ -4,7 +4,7 @@ BUILD ?= build
 SAN_BUILD ?= build-sanitize
 TSAN_BUILD ?= build-tsan
 
-.PHONY: deps build run test test-sanitize test-tsan bench clean
+.PHONY: deps build run test test-sanitize test-tsan test-cut-long bench clean
 
 deps:
 	@scripts/install-deps
@@ -37,6 +37,11 @@ test-tsan: deps
 	cmake --build $(TSAN_BUILD) -j $(JOBS) --target starcut_tests
 	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
 		./$(TSAN_BUILD)/starcut_tests --gtest_filter='$(THREAD_TESTS)'
+
+# The plane-cut property test on a larger run: pieces cut again down to depth 6. Not part of
+# `make test`: run it after changing the cut.
+test-cut-long: build
+	STARCUT_CUT_DEPTH=6 STARCUT_CUT_ROUNDS=6 ./$(BUILD)/starcut_tests --gtest_filter='CutProperty.*'
 
 bench: build
 	./$(BUILD)/starcut_bench
