@@ -11,6 +11,8 @@
 #include <fmt/chrono.h>
 #include <fmt/format.h>
 
+#include "engine/core/FileRotation.h"
+
 namespace Engine {
 namespace {
 
@@ -23,6 +25,9 @@ struct Queued {
 struct LogState {
     std::mutex mutex;  // guards everything below but the listeners, which the main thread owns
     std::FILE* file = nullptr;
+    std::string path;             // of the file
+    std::uintmax_t written = 0;   // bytes in the file
+    std::uintmax_t limit = FileRotation::DefaultLimit;
     bool stderrEnabled = true;
     int stderrRank = 4;
     std::deque<Queued> queue;
@@ -49,6 +54,23 @@ int Rank(LogType type) {
     return 4;
 }
 
+// Opens the file for appending and learns its size. Under the state's lock.
+void OpenFile(LogState& s) {
+    s.file = std::fopen(s.path.c_str(), "a");
+    s.written = 0;
+    if (!s.file) return;
+    std::fseek(s.file, 0, SEEK_END);
+    const long size = std::ftell(s.file);
+    s.written = size > 0 ? static_cast<std::uintmax_t>(size) : 0;
+}
+
+// The full file becomes FILE.1 and a new one starts. Under the state's lock.
+void Rotate(LogState& s) {
+    std::fclose(s.file);
+    std::rename(s.path.c_str(), FileRotation::PreviousFile(s.path).c_str());
+    OpenFile(s);
+}
+
 void WriteLine(LogState& s, LogType type, std::string_view message, std::string_view stackTrace) {
     const auto now = std::chrono::system_clock::now();
     const auto line = fmt::format("{:%H:%M:%S} [{}] {}{}{}\n",
@@ -57,8 +79,12 @@ void WriteLine(LogState& s, LogType type, std::string_view message, std::string_
     std::lock_guard lock(s.mutex);
     if (s.stderrEnabled && Rank(type) <= s.stderrRank) std::fputs(line.c_str(), stderr);
     if (s.file) {
-        std::fputs(line.c_str(), s.file);
-        std::fflush(s.file);
+        if (s.written > 0 && s.written + line.size() > s.limit) Rotate(s);
+        if (s.file) {
+            std::fputs(line.c_str(), s.file);
+            std::fflush(s.file);
+            s.written += line.size();
+        }
     }
 }
 
@@ -126,12 +152,16 @@ void Log::BindMainThread() {
     State().mainThread = std::this_thread::get_id();
 }
 
-void Log::SetFile(const std::string& path) {
+void Log::SetFile(const std::string& path, std::uintmax_t limit) {
     LogState& s = State();
     std::lock_guard lock(s.mutex);
     if (s.file) std::fclose(s.file);
-    s.file = path.empty() ? nullptr : std::fopen(path.c_str(), "a");
-    if (!path.empty() && !s.file) std::fprintf(stderr, "[error] cannot open log file %s\n", path.c_str());
+    s.file = nullptr;
+    s.path = path;
+    s.limit = limit;
+    if (path.empty()) return;
+    OpenFile(s);
+    if (!s.file) std::fprintf(stderr, "[error] cannot open log file %s\n", path.c_str());
 }
 
 void Log::SetStderrEnabled(bool enabled) {

@@ -4,9 +4,12 @@
 // Safe from any thread: listeners run on the main thread only; messages logged on other threads
 // wait in a queue until the main thread dispatches them.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
+
+#include "engine/core/FileRotation.h"
 
 namespace Engine {
 
@@ -36,8 +39,9 @@ public:
     // The thread that counts as the main thread: the one that calls this (start-up does).
     static void BindMainThread();
 
-    // Appends every line to this file as well; empty closes it.
-    static void SetFile(const std::string& path);
+    // Appends every line to this file as well; empty closes it. A file that would grow past
+    // `limit` bytes becomes FILE.1 (replacing the one before) and a new file starts.
+    static void SetFile(const std::string& path, std::uintmax_t limit = FileRotation::DefaultLimit);
     static void SetStderrEnabled(bool enabled);
     static void SetStderrMinimum(LogType least);
 

@@ -2,13 +2,12 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <future>
 #include <map>
 #include <optional>
 #include <set>
-#include <sstream>
 
+#include "engine/core/FileRead.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
@@ -79,13 +78,16 @@ std::optional<std::pair<std::size_t, std::string>> Locate(const std::string& pat
     return std::nullopt;
 }
 
+// Asset files are read whole, so a file past the limit is refused rather than read without end.
+constexpr std::size_t maxAssetBytes = std::size_t(64) << 20;
+
 std::optional<std::string> ReadBytes(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return bytes.str();
+    FileRead::Result read = FileRead::Whole(file, maxAssetBytes);
+    if (!read.Ok()) {
+        Log::Error("Resources: cannot read " + file + ": " + read.Reason(maxAssetBytes));
+        return std::nullopt;
+    }
+    return std::move(read.text);
 }
 
 std::shared_ptr<Resource> Decode(const ResourceFile& file, std::size_t loaderIndex) {
@@ -110,10 +112,7 @@ std::shared_ptr<Resource> LoadWith(const std::string& path, std::size_t loaderIn
     const auto found = Locate(path, loaderIndex);
     if (!found) return nullptr;
     auto bytes = ReadBytes(found->second);
-    if (!bytes) {
-        Log::Error("Resources: cannot read " + found->second);
-        return nullptr;
-    }
+    if (!bytes) return nullptr;
     return Decode(ResourceFile{path, found->second, std::move(*bytes)}, loaderIndex);
 }
 

@@ -10,6 +10,7 @@
 
 #include <unistd.h>
 
+#include "engine/core/FileRotation.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Paths.h"
@@ -97,6 +98,7 @@ std::string LocalAnalyticsSdk::SessionMark() {
 void LocalAnalyticsSdk::Append(const std::string& line) {
     std::error_code error;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), error);
+    FileRotation::RotateIfFull(file, settings.maxFileBytes);
     std::ofstream out(file, std::ios::app | std::ios::binary);
     // Runs append to one file: each session's lines start below a mark of their own.
     if (!sessionMarked) out << SessionMark() << '\n';

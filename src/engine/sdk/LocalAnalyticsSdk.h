@@ -4,11 +4,13 @@
 // Sdk/Analytics.json) choose the dependency-check answer and its delay and can make chosen events
 // or properties fail, so the framework's failure paths can be driven on purpose.
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/core/FileRotation.h"
 #include "engine/sdk/AnalyticsSdk.h"
 #include "engine/sdk/DelayedCalls.h"
 
@@ -21,6 +23,8 @@ public:
         double dependencyCheckSeconds = 0.5;          // real seconds until the check answers
         std::vector<std::string> failingEvents;       // LogEvent of these names throws
         std::vector<std::string> failingUserProperties;
+        // At this size the file becomes analytics.jsonl.1 (replacing the one before) and a new one starts.
+        std::uint64_t maxFileBytes = FileRotation::DefaultLimit;
         std::filesystem::path file;                   // empty: Paths::AnalyticsFile(); not a setting
 
         template <class Archive> void Fields(Archive& ar) {
@@ -28,6 +32,7 @@ public:
             ar("dependencyCheckSeconds", dependencyCheckSeconds);
             ar("failingEvents", failingEvents);
             ar("failingUserProperties", failingUserProperties);
+            ar("maxFileBytes", maxFileBytes);
         }
     };
 

@@ -1,32 +1,27 @@
 #include "engine/sdk/SdkConfig.h"
 
+#include <cmath>
+#include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <limits>
+#include <utility>
 
 #include <fmt/format.h>
 
+#include "engine/core/FileRead.h"
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/platform/Paths.h"
 
 namespace Engine::Sdk {
-namespace {
-
-constexpr int maxDepth = 32;
-
-}  // namespace
-
 SdkConfig SdkConfig::Load(const std::string& name) {
     const std::filesystem::path overrideFile = Paths::DataDir() / "Sdk" / (name + ".json");
-    std::error_code error;
-    if (std::filesystem::is_regular_file(overrideFile, error)) {
-        std::ifstream in(overrideFile, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        if (!in.bad()) return Parse(text.str(), overrideFile.string());
-        Log::Error(fmt::format("{}: cannot be read; using the built-in settings.", overrideFile.string()));
-    }
+    const FileRead::Result read = FileRead::Whole(overrideFile);
+    if (read.Ok()) return Parse(read.text, overrideFile.string());
+    if (read.failure != FileRead::Failure::Missing)
+        Log::Error(fmt::format("{}: cannot be read ({}); using the built-in settings.", overrideFile.string(),
+                               read.Reason()));
     if (const auto asset = Resources::LoadText("Sdk/" + name))
         return Parse(asset->Text(), asset->File().empty() ? "Sdk/" + name : asset->File());
     Log::Warning(fmt::format("Sdk/{}: no settings file; the {} stand-in uses its defaults.", name, name));
@@ -38,28 +33,13 @@ SdkConfig SdkConfig::Load(const std::string& name) {
 SdkConfig SdkConfig::Parse(const std::string& text, const std::string& file) {
     SdkConfig config;
     config.file = file;
-    bool tooDeep = false;
-    nlohmann::json parsed = nlohmann::json::parse(
-        text,
-        [&tooDeep](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
-            if (depth > maxDepth) tooDeep = true;
-            return !tooDeep;
-        },
-        false);
-    if (tooDeep) {
-        Log::Error(fmt::format("{}: nested deeper than {} levels; using the defaults.", file, maxDepth));
+    // The shared reader: a nesting limit, and every failure with its line and column.
+    Engine::JsonParseResult result = Json::Parse(text, file);
+    if (!result.document) {
+        Log::Error(fmt::format("{}: not valid JSON ({}); using the defaults.", file, result.error));
         return config;
     }
-    if (parsed.is_discarded()) {
-        // Parse again with exceptions for the position of the fault.
-        try {
-            const nlohmann::json strict = nlohmann::json::parse(text);
-            (void)strict;
-        } catch (const nlohmann::json::exception& e) {
-            Log::Error(fmt::format("{}: not valid JSON ({}); using the defaults.", file, e.what()));
-            return config;
-        }
-    }
+    nlohmann::json parsed = std::move(result.document->root);
     if (!parsed.is_object()) {
         Log::Error(fmt::format("{}: expected a JSON object of settings; using the defaults.", file));
         return config;
@@ -86,16 +66,36 @@ void SdkConfig::ReadAs(const char* key, T& value, Accept accept, const char* exp
     }
 }
 
+namespace {
+
+// Numbers count only when they fit the setting: never a wrapped integer or an infinite float.
+template <class T>
+bool FitsInteger(const nlohmann::json& m) {
+    if (m.is_number_unsigned()) return m.get<std::uint64_t>() <= std::numeric_limits<T>::max();
+    if (m.is_number_integer()) return std::in_range<T>(m.get<std::int64_t>());
+    return false;
+}
+
+bool FitsFloat(const nlohmann::json& m) {
+    return m.is_number() && std::fabs(m.get<double>()) <= std::numeric_limits<float>::max();
+}
+
+}  // namespace
+
 void SdkConfig::Read(const char* key, bool& value) const {
     ReadAs(key, value, [](const nlohmann::json& m) { return m.is_boolean(); }, "true or false");
 }
 
 void SdkConfig::Read(const char* key, int& value) const {
-    ReadAs(key, value, [](const nlohmann::json& m) { return m.is_number_integer(); }, "a whole number");
+    ReadAs(key, value, FitsInteger<int>, "a whole number (-2147483648 to 2147483647)");
+}
+
+void SdkConfig::Read(const char* key, std::uint64_t& value) const {
+    ReadAs(key, value, FitsInteger<std::uint64_t>, "a whole number of at least 0");
 }
 
 void SdkConfig::Read(const char* key, float& value) const {
-    ReadAs(key, value, [](const nlohmann::json& m) { return m.is_number(); }, "a number");
+    ReadAs(key, value, FitsFloat, "a number (at most 3.4e38 either way)");
 }
 
 void SdkConfig::Read(const char* key, double& value) const {

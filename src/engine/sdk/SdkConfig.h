@@ -5,6 +5,7 @@
 // expected; the stand-in then keeps its defaults for what could not be read.
 
 #include <optional>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@ public:
     // Leave `value` as it is when the member is absent; log and leave it when mistyped.
     void Read(const char* key, bool& value) const;
     void Read(const char* key, int& value) const;
+    void Read(const char* key, std::uint64_t& value) const;
     void Read(const char* key, float& value) const;
     void Read(const char* key, double& value) const;
     void Read(const char* key, std::string& value) const;

@@ -85,7 +85,10 @@ TEST_F(LocalAnalyticsSdkTest, BadSettingsAreReportedAndDefaultsKept) {
         {R"({"dependencyStatu": "Available"})", "unknown setting \"dependencyStatu\""},
         {R"({"dependencyStatus": )", "not valid JSON"},
         {"[1, 2]", "expected a JSON object"},
-        {deep, "nested deeper than 32"},
+        {deep, "nesting deeper than 32"},
+        {R"({"dependencyCheckSeconds": 1e400})", "Analytics.json:1:"},
+        {R"({"maxFileBytes": -1})", "\"maxFileBytes\" should be a whole number of at least 0"},
+        {R"({"maxFileBytes": 1.5})", "\"maxFileBytes\" should be a whole number of at least 0"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
