@@ -3,6 +3,9 @@ JOBS ?= $(shell nproc)
 BUILD ?= build
 SAN_BUILD ?= build-sanitize
 TSAN_BUILD ?= build-tsan
+FUZZ_BUILD ?= build-fuzz
+FUZZ_TARGETS = JsonReaderFuzz LevelTableFuzz TemplateFuzz RecordFuzz
+FUZZ_RUNS ?= 20000
 
 .PHONY: deps build run test test-sanitize test-tsan test-cut-long bench clean
 
@@ -43,8 +46,21 @@ test-tsan: deps
 test-cut-long: build
 	STARCUT_CUT_DEPTH=6 STARCUT_CUT_ROUNDS=6 ./$(BUILD)/starcut_tests --gtest_filter='CutProperty.*'
 
+# The fuzz targets (libFuzzer, clang, with AddressSanitizer and UBSan), each run FUZZ_RUNS inputs
+# past its corpus in fuzz/corpus/; inputs that find new paths go to $(FUZZ_BUILD)/corpus/, never
+# into the repository. Any crash, hang or sanitizer report fails. Not part of `make test`.
+test-fuzz: deps
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSTARCUT_FUZZ=ON \
+		-DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 > /dev/null
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $(FUZZ_TARGETS)
+	for t in $(FUZZ_TARGETS); do \
+		mkdir -p $(FUZZ_BUILD)/corpus/$$t && \
+		./$(FUZZ_BUILD)/$$t -runs=$(FUZZ_RUNS) -max_len=4096 -timeout=10 -rss_limit_mb=2048 \
+			$(FUZZ_BUILD)/corpus/$$t fuzz/corpus/$$t || exit 1; \
+	done
+
 bench: build
 	./$(BUILD)/starcut_bench
 
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD) $(TSAN_BUILD)
+	rm -rf $(BUILD) $(SAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD)

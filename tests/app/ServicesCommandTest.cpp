@@ -7,13 +7,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include "app/Starcut.h"
 #include "engine/core/EngineFixture.h"
 #include "engine/core/Resources.h"
-#include "engine/platform/DataFolderLock.h"
+#include "engine/platform/LockHoldingChild.h"
 #include "engine/sdk/ScratchDataDir.h"
 
 namespace {
@@ -138,24 +135,11 @@ TEST_F(ServicesCommandTest, WithoutADataDirItRunsInAScratchFolder) {
 // A second process on a data folder in use saves nothing: the saving command refuses to run and
 // names the holder; the others go on.
 TEST_F(ServicesCommandTest, ADataFolderInUseIsNamedAndSavingCommandsExit) {
-    int ready[2], finish[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    ASSERT_EQ(::pipe(finish), 0);
-    const pid_t holder = ::fork();
-    ASSERT_GE(holder, 0);
-    if (holder == 0) {
-        char c = Engine::DataFolderLock::Acquire(dataDir.Path()) ? 'n' : 'y';
-        (void)!::write(ready[1], &c, 1);
-        (void)!::read(finish[0], &c, 1);
-        std::_Exit(0);
-    }
-    char answer = 0;
-    ASSERT_EQ(::read(ready[0], &answer, 1), 1);
-    ASSERT_EQ(answer, 'y');
+    LockHoldingChild holder(dataDir.Path());
 
     std::vector<std::string> args{"--data-dir", dataDir.Path().string(), "services", "--levels", "1"};
     EXPECT_EQ(Starcut::Run(args, out, err), 1);
-    const std::string busy = "process " + std::to_string(holder) + " uses the data folder";
+    const std::string busy = "process " + std::to_string(holder.Pid()) + " uses the data folder";
     EXPECT_NE(err.str().find(busy), std::string::npos) << err.str();
     EXPECT_NE(err.str().find("starcut services: saves go nowhere"), std::string::npos) << err.str();
     EXPECT_FALSE(std::filesystem::exists(dataDir.Path() / "prefs.json"));
@@ -164,10 +148,7 @@ TEST_F(ServicesCommandTest, ADataFolderInUseIsNamedAndSavingCommandsExit) {
     EXPECT_EQ(Starcut::Run({"--data-dir", dataDir.Path().string(), "levels"}, out, err), 0);
     EXPECT_NE(err.str().find(busy), std::string::npos) << err.str();
 
-    (void)!::write(finish[1], "x", 1);
-    int status = 0;
-    ASSERT_EQ(::waitpid(holder, &status, 0), holder);
-    for (const int fd : {ready[0], ready[1], finish[0], finish[1]}) ::close(fd);
+    holder.Release();
     Run({"--levels", "1"});  // the folder is free again
     EXPECT_TRUE(std::filesystem::exists(dataDir.Path() / "prefs.json"));
 }
