@@ -5,6 +5,8 @@
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"
+#include "engine/platform/Display.h"
+#include "engine/platform/LowMemory.h"
 #include "engine/platform/PointerEvents.h"
 #include "engine/platform/Screen.h"
 
@@ -16,6 +18,8 @@ void ResetEngine() {
     Resources::Reset();
     PointerEvents::Clear();
     Screen::Reset();
+    Display::Reset();
+    LowMemory::Reset();
     Application::Reset();  // phase entries, clock, time
     Log::Reset();
 }

@@ -10,6 +10,7 @@ SimpleThreadPool::SimpleThreadPool(int threadCount, int jobCapacity)
     if (threadCount < 1 || threadCount > jobCapacity) {
         throw std::invalid_argument("SimpleThreadPool: needs 1 to jobCapacity workers, got " + std::to_string(threadCount));
     }
+    jobSamplers = CreateJobSamplers(threadCount);
     threads = Engine::StartWorkerThreads(
         threadCount, [this](int index) { return TryExecute(index); }, [this](int started) { QueueStopMarkers(started); });
 }
@@ -24,7 +25,10 @@ bool SimpleThreadPool::TryExecute(int index) {
         job = std::move(queue.front());
         queue.pop_front();
     }
-    if (!job) return false;
+    if (!job) {
+        Engine::Profiler::EndThread();  // the worker leaves its loop
+        return false;
+    }
     Engine::RunReportingFailure(*job, Engine::LogType::Error);
     // What the job captured is released before its end is counted, so Wait() hands it back whole.
     job.reset();

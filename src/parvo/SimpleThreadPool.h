@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/Threading.h"
+#include "parvo/JobSamplers.h"
 
 namespace Parvo {
 
@@ -48,6 +49,7 @@ private:
 
     Engine::CountingSemaphore jobStartSemaphore;  // one count per queued job
     Engine::CountingSemaphore jobEndSemaphore;    // one count per finished job
+    std::vector<Engine::ProfilerSampler> jobSamplers;  // one per worker
     std::vector<std::unique_ptr<Engine::Thread>> threads;
     std::mutex queueLock;                         // held only while enqueuing or dequeuing
     std::deque<std::optional<JobFunction>> queue; // an empty entry is a worker's stop marker

@@ -11,6 +11,7 @@ namespace Parvo {
 
 ThreadPool::ThreadPool(int threadCount) {
     if (threadCount < 1) throw std::invalid_argument("ThreadPool: needs at least one worker, got " + std::to_string(threadCount));
+    jobSamplers = CreateJobSamplers(threadCount);
     threads = Engine::StartWorkerThreads(
         threadCount, [this](int index) { return TryExecute(index); }, [this](int started) { QueueStopMarkers(started); });
 }
@@ -41,7 +42,10 @@ bool ThreadPool::TryExecute(int index) {
     // idle workers share a burst of jobs instead of leaving it to one, and keeps a stop marker from
     // waiting behind a worker that has just ended.
     if (moreQueued) nonEmptyEvent.Set();
-    if (!job) return false;
+    if (!job) {
+        Engine::Profiler::EndThread();  // the worker leaves its loop
+        return false;
+    }
     Engine::RunReportingFailure([&job] { job->Execute(); }, Engine::LogType::Error);
     job->SetComplete();
     return true;

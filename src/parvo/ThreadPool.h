@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Threading.h"
+#include "parvo/JobSamplers.h"
 
 namespace Parvo {
 
@@ -58,6 +59,7 @@ private:
     bool JoinThread(int maxWaitMs);
 
     Engine::AutoResetEvent nonEmptyEvent;
+    std::vector<Engine::ProfilerSampler> jobSamplers;  // one per worker
     std::vector<std::unique_ptr<Engine::Thread>> threads;
     std::mutex queueLock;                    // held only while enqueuing or dequeuing
     std::deque<std::shared_ptr<Job>> queue;  // an empty entry is a worker's stop marker

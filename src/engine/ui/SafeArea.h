@@ -5,7 +5,7 @@
 // to its parent's corners, then spans exactly the safe rectangle.
 
 #include "engine/core/Math.h"
-#include "engine/ui/Rect.h"
+#include "engine/core/Rect.h"
 
 namespace Engine {
 

@@ -8,7 +8,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Resource.h"
-#include "engine/ui/Rect.h"
+#include "engine/core/Rect.h"
 #include "engine/ui/UiTexture.h"
 
 namespace Engine {

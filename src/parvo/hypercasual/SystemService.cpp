@@ -12,6 +12,8 @@
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
+#include "engine/platform/Display.h"
+#include "engine/platform/LowMemory.h"
 #include "engine/platform/Screen.h"
 #include "engine/sdk/LocalAnalyticsSdk.h"
 #include "parvo/hypercasual/AdKeys.h"
@@ -40,6 +42,8 @@ void SystemService::OnDestroy() { Unsubscribe(); }
 void SystemService::Unsubscribe() {
     if (logListener) Engine::Log::RemoveListener(logListener);
     logListener = 0;
+    if (lowMemoryListener) Engine::LowMemory::RemoveListener(lowMemoryListener);
+    lowMemoryListener = 0;
 }
 
 // ---- start-up --------------------------------------------------------------------------------
@@ -54,15 +58,15 @@ void SystemService::ManualStart(std::vector<std::shared_ptr<const AbTestEntry>> 
             if (wrapper) wrapper->SendAdRevenueEvent(revenue, network, unit, placement);
         });
 
-    // Frame rate: the display's refresh rate, rounded; unknown leaves the platform default.
-    const std::optional<double> refreshRate = links.displayRefreshRate ? links.displayRefreshRate() : std::nullopt;
-    const double rounded = refreshRate ? *refreshRate + 0.5 : NAN;
+    // Frame rate: the display's refresh rate, rounded; a rate that is not finite leaves the
+    // platform default.
+    const double rounded = Engine::Display::CurrentRefreshRate().Value() + 0.5;
     Engine::Application::SetTargetFrameRate(std::isfinite(rounded) && rounded < INT_MAX ? static_cast<int>(rounded) : INT_MIN);
     Engine::Log::Info(fmt::format("SystemService.ManualStart: refreshRate={}", Engine::Application::TargetFrameRate()));
 
     physicalWidth = Engine::Screen::Width();
     physicalHeight = Engine::Screen::Height();
-    physicalDpi = links.screenDpi ? links.screenDpi() : 0.0f;
+    physicalDpi = Engine::Screen::Dpi();
 
     ReadSaveData();
 
@@ -84,6 +88,7 @@ void SystemService::ManualStart(std::vector<std::shared_ptr<const AbTestEntry>> 
             [this](const std::string& message, const std::string& stackTrace, Engine::LogType type) {
                 OnLogReceived(message, stackTrace, type);
             });
+    if (!lowMemoryListener) lowMemoryListener = Engine::LowMemory::AddListener([this] { OnLowMemory(); });
 
     SetEnableLevelMoveDebug(false);
     ConnectHiddenCommand();

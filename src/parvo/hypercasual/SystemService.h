@@ -3,8 +3,9 @@
 // record (with the game's own record inside it), start-up of the SDKs, the per-frame update, level
 // hooks that feed analytics, the interstitial between levels, A/B test groups and vibration.
 //
-// The display queries and the resolution adaptation are reached through `Links`; a link left
-// empty means the piece is absent, and the service behaves as the framework does without it.
+// The display is read from engine/platform; the resolution adaptation and the analytics SDK are
+// reached through `Links`; a link left empty means the piece is absent, and the service behaves
+// as the framework does without it.
 
 #include <climits>
 #include <cstdint>
@@ -106,8 +107,6 @@ public:
     };
 
     struct Links {
-        std::function<std::optional<double>()> displayRefreshRate;        // Hz; none when unknown
-        std::function<float()> screenDpi;                                 // dots per inch
         // Resolution adaptation: returns the dpi actually applied; the judgement after play.
         std::function<float(float dpi, int msaa, bool shadowCascadeEnabled)> applyResolution;
         std::function<void(double avgFrameTimeMs, bool downOnly)> tryChangeResolution;
@@ -293,6 +292,7 @@ private:
     bool levelButtonsVisible = false;
     bool canvasEnabled = false;
     int logListener = 0;
+    int lowMemoryListener = 0;
     int exceptionDepth = 0;  // >0 while an exception is being reported
 };
 

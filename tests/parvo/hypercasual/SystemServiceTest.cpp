@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/Audio.h"
+#include "engine/platform/Display.h"
+#include "engine/platform/LowMemory.h"
+#include "engine/platform/Screen.h"
 #include "parvo/hypercasual/SoundManager.h"
 #include "parvo/hypercasual/SystemServiceFixture.h"
 
@@ -521,6 +524,48 @@ TEST_F(SystemServiceTest, TheBuildVersionComesFromItsTextResource) {
         EXPECT_EQ(service->BuildVersion(), c.version);
     }
     Engine::Resources::Reset();
+}
+
+TEST_F(SystemServiceTest, TheFrameRateAndDpiComeFromTheDisplay) {
+    const struct {
+        Engine::RefreshRate rate;
+        int targetFrameRate;
+    } cases[] = {
+        {{120, 1}, 120},
+        {{60000, 1001}, 60},  // 59.94 Hz
+        {{0, 1}, 60},         // unknown: 60/1
+        {{50, 0}, -1},        // not finite: the platform default
+    };
+    Engine::Screen::SetDpi(401.0f);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.targetFrameRate);
+        Restart();
+        Engine::Display::SetRefreshRate(c.rate);
+        LogRecorder log;
+        Boot();
+        EXPECT_EQ(Engine::Application::TargetFrameRate(), c.targetFrameRate);
+        EXPECT_TRUE(log.Contains(LogType::Log, "SystemService.ManualStart: refreshRate=" + std::to_string(c.targetFrameRate)));
+        // A stored render dpi at the physical dpi or above counts as high performance.
+        EXPECT_EQ(service->HasHighPerformance(), service->ScreenDpi() >= 401.0f);
+    }
+}
+
+TEST_F(SystemServiceTest, TheLowMemoryNoticeDropsUnusedResources) {
+    dataDir.Write("assets/Texts/Loose.txt", "nobody holds this");
+    Engine::Resources::SetRoots({(dataDir.Path() / "assets").string()});
+    Boot();
+    Engine::Resources::LoadText("Texts/Loose");
+    const std::size_t cached = Engine::Resources::CachedCount();
+    Engine::LowMemory::Notify();
+    RunFrames(1);
+    EXPECT_LT(Engine::Resources::CachedCount(), cached);
+
+    Shutdown();
+    Engine::Resources::LoadText("Texts/Loose");
+    const std::size_t afterShutdown = Engine::Resources::CachedCount();
+    Engine::LowMemory::Notify();  // a destroyed service no longer listens
+    RunFrames(1);
+    EXPECT_EQ(Engine::Resources::CachedCount(), afterShutdown);
 }
 
 TEST_F(SystemServiceTest, TheNoConnectionWindowHoldsTheLevelEndUntilTheNetworkReturns) {

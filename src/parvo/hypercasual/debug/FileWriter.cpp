@@ -1,32 +1,10 @@
 #include "parvo/hypercasual/debug/FileWriter.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-
 #include "engine/core/Application.h"
+#include "engine/platform/FileStreams.h"
 
 namespace Parvo::HyperCasual {
 namespace {
-
-FileWriter::Failure WriteFile(const std::filesystem::path& path, const std::vector<char>& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) return path.string() + ": cannot open for writing (" + std::strerror(errno) + ")";
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) return path.string() + ": write failed (" + std::strerror(errno) + ")";
-    return std::nullopt;
-}
-
-std::pair<std::optional<std::vector<char>>, FileWriter::Failure> ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) return {std::nullopt, path.string() + ": cannot open for reading (" + std::strerror(errno) + ")"};
-    const std::streamsize size = in.tellg();
-    std::vector<char> bytes(static_cast<std::size_t>(std::max<std::streamsize>(size, 0)));
-    in.seekg(0);
-    if (!in.read(bytes.data(), size)) return {std::nullopt, path.string() + ": read failed"};
-    return {std::move(bytes), std::nullopt};
-}
 
 bool Ready(const auto& future) { return future.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }
 
@@ -56,12 +34,12 @@ void FileWriter::SaveAsync(std::filesystem::path path, std::vector<char> bytes, 
 
 void FileWriter::StartFront() {
     const Item& item = queue.front();
-    writing = std::async(std::launch::async, [path = item.path, bytes = &item.bytes] { return WriteFile(path, *bytes); });
+    writing = Engine::FileStreams::WriteAsync(item.path, item.bytes);
 }
 
 void FileWriter::LoadBinaryAsync(std::filesystem::path path, ReadDone onComplete) {
     std::lock_guard lock(mutex);
-    reads.push_back({std::async(std::launch::async, [path] { return ReadFile(path); }), std::move(onComplete)});
+    reads.push_back({Engine::FileStreams::ReadAsync(std::move(path)), std::move(onComplete)});
 }
 
 void FileWriter::Update() {

@@ -14,12 +14,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/FileStreams.h"
+
 namespace Parvo::HyperCasual {
 
 class FileWriter {
 public:
     // The failure's message, or none when the call succeeded.
-    using Failure = std::optional<std::string>;
+    using Failure = Engine::FileStreams::Failure;
     using WriteDone = std::function<void(const Failure&)>;
     using ReadDone = std::function<void(std::optional<std::vector<char>> bytes, const Failure&)>;
 
@@ -45,7 +47,7 @@ private:
         WriteDone onComplete;
     };
     struct Read {
-        std::future<std::pair<std::optional<std::vector<char>>, Failure>> result;
+        std::future<Engine::FileStreams::ReadResult> result;
         ReadDone onComplete;
     };
 
