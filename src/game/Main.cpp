@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <fmt/format.h>
+
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -18,6 +20,7 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MaterialSet.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/SafeArea.h"
 #include "game/Bullet.h"
 #include "game/IEnemy.h"
 #include "game/IEnemyPart.h"
@@ -70,6 +73,8 @@ void Main::OnDestroy() {
 
 // ---- start-up -------------------------------------------------------------------------------
 
+using Parvo::HyperCasual::ToggleButton;
+
 void Main::OnStart() {
     if (!systemService) {
         Engine::Log::Error("Main: no systemService in the scene; the game cannot start.");
@@ -116,6 +121,7 @@ void Main::OnStart() {
         for (const std::string& problem : blade->SettingProblems(bulletPrefab->Path())) Engine::Log::Warning(problem);
     playerSettings.Sanitize("Main.playerSettings");
 
+    StartUi(service);
     if (cameraController) cameraController->ManualStart();
     if (lineRenderer) lineRenderer->SetPositionCount(0);
     if (mainCamera) fovGoal = fovDefault = mainCamera->FieldOfView();
@@ -145,6 +151,30 @@ void Main::OnFrameStep() {
     }
     if (cameraController) cameraController->ManualUpdate();
     UpdateCameraZoom(frame);
+    if (ToggleButton* toggle = vibrationToggle.Get(); toggle && toggle->Visible()) {
+        toggle->ManualUpdate(frame);
+        if (systemService->VibrationEnabled() != toggle->On()) systemService->SetEnableVibration(toggle->On());
+    }
+}
+
+// The safe-area fit, the level number hidden, the vibration switch as the A/B test says, no
+// fail message.
+void Main::StartUi(Parvo::HyperCasual::SystemService& service) {
+    if (safeAreaPanel && canvasTransform) {
+        const Engine::Rect safe = Engine::Screen::SafeArea();
+        const Engine::Vector2 screen(Engine::Screen::Width(), Engine::Screen::Height());
+        const Engine::SafeAreaInsets insets =
+            Engine::FitToSafeArea(*safeAreaPanel, safe, screen, canvasTransform->GetRect().width);
+        Engine::Log::Info(fmt::format("SafeArea: (x:{:.2f}, y:{:.2f}, width:{:.2f}, height:{:.2f}) l: {} r: {} b: {} t: {}",
+                                      safe.x, safe.y, safe.width, safe.height, insets.left, insets.right,
+                                      insets.bottom, insets.top));
+    }
+    if (levelIndexView) levelIndexView->Hide();
+    if (ToggleButton* toggle = vibrationToggle.Get()) {
+        if (abTests.VibrationVersion().value_or(0) > 21) toggle->ManualStart(service.VibrationEnabled());
+        else toggle->Hide();
+    }
+    if (failMessage) failMessage->SetEnabled(false);
 }
 
 void Main::OnPhysicsStep() {
@@ -277,16 +307,25 @@ bool Main::LoadLevel() {
         cameraController->Converge();
         cameraController->ResetPidSettings();
     }
+    if (failMessage) failMessage->SetEnabled(false);
     if (mainCamera) mainCamera->SetFieldOfView(fovDefault);
+    if (levelIndexView) {
+        if (abTests.LevelIndexViewVersion() > 9 && currentLevelIndex >= 1) levelIndexView->Show(currentLevelIndex);
+        else levelIndexView->Hide();
+    }
     return true;
 }
 
 void Main::TryShowFailMessage() {
-    // The fail message is a UI text the screen shows; its choice is logged until then.
     if (!systemService->WillShowInterstitial(abTests.AdInterval(), levelTable.failWait)) return;
     if (levelTable.failMessageVersion != 1) return;
     static const char* const messages[] = {"Keep Going!", "Try Again!", "Keep Trying!"};
-    Engine::Log::Info(std::string("Main: fail message ") + messages[Engine::Random::Range(0, 3)]);
+    const char* message = messages[Engine::Random::Range(0, 3)];
+    Engine::Log::Info(std::string("Main: fail message ") + message);
+    if (failMessage) {
+        failMessage->SetText(message);
+        failMessage->SetEnabled(true);
+    }
 }
 
 void Main::Report(LevelOutcome::Result result, float seconds) {

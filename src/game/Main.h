@@ -23,7 +23,11 @@
 #include "game/LevelTable.h"
 #include "game/Player.h"
 #include "game/SaveData.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/ui/LevelIndexView.h"
 #include "parvo/hypercasual/ui/LevelComplete.h"
+#include "parvo/hypercasual/ui/ToggleButton.h"
 
 namespace Engine {
 class Camera;
@@ -78,6 +82,11 @@ public:
     Engine::Ref<Engine::LineRenderer> lineRenderer;
     Engine::Ref<Engine::Camera> mainCamera;
     Engine::Ref<Parvo::PhysicCameraController> cameraController;
+    Engine::Ref<Engine::RectTransform> canvasTransform;  // the root rectangle of the game's canvas
+    Engine::Ref<Engine::RectTransform> safeAreaPanel;    // fitted to the screen's safe area at start
+    Engine::Ref<LevelIndexView> levelIndexView;
+    Engine::Ref<Parvo::HyperCasual::ToggleButton> vibrationToggle;
+    Engine::Ref<Engine::Text> failMessage;
 
     template <class Archive> void Fields(Archive& ar) {
         ar("playerSettings", playerSettings);
@@ -92,6 +101,11 @@ public:
         ar("lineRenderer", lineRenderer);
         ar("mainCamera", mainCamera);
         ar("cameraController", cameraController);
+        ar("canvasTransform", canvasTransform);
+        ar("safeAreaPanel", safeAreaPanel);
+        ar("levelIndexView", levelIndexView);
+        ar("vibrationToggle", vibrationToggle);
+        ar("failMessage", failMessage);
     }
 
     Main();
@@ -159,6 +173,7 @@ private:
     // False (logged) when the level could not be made.
     bool LoadLevel();
     void TryShowFailMessage();
+    void StartUi(Parvo::HyperCasual::SystemService& service);
     void Report(LevelOutcome::Result result, float seconds);
 
     // Run-time state.

@@ -91,7 +91,7 @@ void SystemService::ManualStart(std::vector<std::shared_ptr<const AbTestEntry>> 
     if (!lowMemoryListener) lowMemoryListener = Engine::LowMemory::AddListener([this] { OnLowMemory(); });
 
     SetEnableLevelMoveDebug(false);
-    ConnectHiddenCommand();
+    ConnectDebugTools();
     if (soundManager) soundManager->ManualStart();
     started = true;
     StartCoroutine(CoStart());

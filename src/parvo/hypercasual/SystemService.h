@@ -23,6 +23,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Template.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "parvo/hypercasual/AbTestEntry.h"
@@ -125,6 +126,8 @@ public:
     Engine::Ref<Engine::Canvas> canvas;
     Engine::Ref<Engine::RectTransform> canvasTransform;
     Engine::Ref<Engine::GameObject> levelButtonsRoot;
+    Engine::Ref<Engine::Button> prevLevelButton;
+    Engine::Ref<Engine::Button> nextLevelButton;
     Engine::Ref<HiddenCommand> hiddenCommand;
     std::shared_ptr<Engine::Template> debugMenuPrefab;
 
@@ -137,6 +140,8 @@ public:
         ar("canvas", canvas);
         ar("canvasTransform", canvasTransform);
         ar("levelButtonsRoot", levelButtonsRoot);
+        ar("prevLevelButton", prevLevelButton);
+        ar("nextLevelButton", nextLevelButton);
         ar("hiddenCommand", hiddenCommand);
         ar("debugMenuPrefab", debugMenuPrefab);
     }
@@ -265,7 +270,7 @@ private:
     void TrySendAttribution();
     void LogRecordErrors(const char* what, const std::vector<std::string>& errors) const;
     void Unsubscribe();
-    void ConnectHiddenCommand();
+    void ConnectDebugTools();
     // Steps the debug menu while it shows; whether it or the frame-rate view shows.
     bool StepDebugTools();
 

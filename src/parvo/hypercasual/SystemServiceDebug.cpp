@@ -20,13 +20,21 @@ Engine::GameObject* ToolParent(const SystemService& service) {
 
 }  // namespace
 
-void SystemService::ConnectHiddenCommand() {
-    if (HiddenCommand* command = hiddenCommand.Get()) {
-        Engine::Ref<SystemService> self(this);
+// The tap code opens the menu; the level buttons ask for the previous and the next level.
+void SystemService::ConnectDebugTools() {
+    const Engine::Ref<SystemService> self(this);
+    if (HiddenCommand* command = hiddenCommand.Get())
         command->SetOnMatch([self] {
             if (SystemService* service = self.Get()) service->ShowDebugMenu();
         });
-    }
+    if (Engine::Button* button = prevLevelButton.Get())
+        button->OnClick().AddListener([self] {
+            if (SystemService* service = self.Get()) service->ClickPrevLevelButton();
+        });
+    if (Engine::Button* button = nextLevelButton.Get())
+        button->OnClick().AddListener([self] {
+            if (SystemService* service = self.Get()) service->ClickNextLevelButton();
+        });
 }
 
 void SystemService::ShowDebugMenu() {
