@@ -11,22 +11,14 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/PointerHandlers.h"
 #include "parvo/FullScreenInputHandler.h"
+#include "parvo/InputForwarder.h"
 
 using namespace Engine;
 using Parvo::FullScreenInputHandler;
 
 namespace {
 
-// Stands in for the game controller: forwards its pointer calls to the handler unchanged.
-struct Forwarder : Component, IPointerDownHandler, IPointerUpHandler {
-    FullScreenInputHandler* handler = nullptr;
-    int presses = 0;
-    void OnPointerDown(PointerEventData& e) override {
-        ++presses;
-        handler->OnPointerDown(e);
-    }
-    void OnPointerUp(PointerEventData& e) override { handler->OnPointerUp(e); }
-};
+using Forwarder = InputForwarder;
 
 // A UI widget above the full-screen handler: answers inside its box.
 struct Widget : Raycaster, IPointerDownHandler {

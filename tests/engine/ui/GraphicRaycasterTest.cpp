@@ -11,22 +11,14 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiFixture.h"
 #include "parvo/FullScreenInputHandler.h"
+#include "parvo/InputForwarder.h"
 
 using namespace Engine;
 using Parvo::FullScreenInputHandler;
 
 namespace {
 
-// Stands in for the game controller: forwards its pointer calls to the full-screen handler.
-struct Forwarder : Component, IPointerDownHandler, IPointerUpHandler {
-    FullScreenInputHandler* handler = nullptr;
-    int presses = 0;
-    void OnPointerDown(PointerEventData& e) override {
-        ++presses;
-        handler->OnPointerDown(e);
-    }
-    void OnPointerUp(PointerEventData& e) override { handler->OnPointerUp(e); }
-};
+using Forwarder = InputForwarder;
 
 // The game behind a canvas: a full-screen handler, and a 200 × 100 button in the lower-left
 // corner of a 1080 × 1920 screen.

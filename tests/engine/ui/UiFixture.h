@@ -10,6 +10,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiFactory.h"
 
 class UiTest : public EngineTest {
 protected:
@@ -27,14 +28,7 @@ protected:
     static Engine::RectTransform* AddRect(Engine::GameObject* parent, const char* name, Engine::Vector2 anchorMin,
                                           Engine::Vector2 anchorMax, Engine::Vector2 pivot,
                                           Engine::Vector2 anchoredPosition, Engine::Vector2 sizeDelta) {
-        Engine::GameObject* object = Engine::GameObject::Create(name, parent);
-        auto* rect = object->AddComponent<Engine::RectTransform>();
-        rect->anchorMin = anchorMin;
-        rect->anchorMax = anchorMax;
-        rect->pivot = pivot;
-        rect->anchoredPosition = anchoredPosition;
-        rect->sizeDelta = sizeDelta;
-        return rect;
+        return Engine::UiFactory::CreateRect(parent, name, {anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta});
     }
 
     // Screen pixels of a rectangle's lower-left and upper-right corners.
