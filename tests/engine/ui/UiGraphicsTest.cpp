@@ -125,6 +125,15 @@ TEST_F(UiGraphicsTest, TextLayoutAndMissingCharacters) {
     mesh.Clear();
     text->PopulateMesh(mesh);
     EXPECT_EQ(log.Messages(LogType::Warning).size(), 1u) << "the missing character is reported once";
+
+    // A font file that is no font is reported by name; the text keeps drawing with the default.
+    text->font = Font::FromBytes("not a font at all", "Fonts/Broken.ttf");
+    EXPECT_FALSE(text->font);
+    EXPECT_TRUE(log.Contains(LogType::Error, "Fonts/Broken.ttf: not a readable TrueType or OpenType font"));
+    text->SetText("OK");
+    mesh.Clear();
+    text->PopulateMesh(mesh);
+    EXPECT_EQ(mesh.vertices.size(), 2u * 4u);
 }
 
 // A canvas tree read from a template keeps every designer value and its inner references, also
