@@ -1,6 +1,7 @@
 #pragma once
 // The caches and scratch lists of one plane cut: every position is classified once and every
-// split edge gets one shared new point.
+// split edge gets one shared new point. Internal to the cut (ModelCut.cpp, ModelCopy.cpp): callers
+// go through Model::Cut.
 
 #include <cmath>
 #include <cstdint>

@@ -136,24 +136,6 @@ public:
     void Cut(Model& front, Model& back, const Plane& plane, float onPlaneTorrelance, int cutFacePrimitiveListIndex,
              const Vector2& cutFaceUvCenter, float cutFaceUvScale) const;
 
-    // The cut's steps, on the receiving piece.
-    void AddCopy(const Face& srcFace, CutData& cutData);
-    // AddCopy for each face in order.
-    void AddCopies(std::span<const Face* const> srcFaces, CutData& cutData);
-    static bool CutFaceConvex(Model& frontModel, Model& backModel, const Face& srcFace, const Plane& plane,
-                              float onPlaneTorrelance, CutData& cutData);
-    // Caps every opening of this piece. `againstPlane` gives the caps the normal -n (the front
-    // piece's outside), otherwise +n (the back piece's outside).
-    void CloseCutPlane(CutData& cutData, const Plane& plane, float onPlaneTorrelance, const Vector2& cutFaceUvCenter,
-                       float cutFaceUvScale, int cutFacePrimitiveListIndex, bool againstPlane);
-    bool FindCutEdgeLoop(CutData& cutData, const Plane& plane, float onPlaneTorrelance, CutEdgeSet& cutEdges);
-    // The cap over one loop traced around an opening (in traced order; the cap winds the other way).
-    Face* CreateCutFace(CutData& cutData, std::span<Vertex* const> loop, const Plane& plane, const Vector2& uvCenter,
-                        float uvScale, int primitiveListIndex, bool againstPlane);
-    void DivideToConvex(Face* face, CutData& cutData);
-    bool CarveTriangleFrom(Face* face, CutData& cutData);
-    bool TryCarveTriangleFrom(Face* face, HalfEdge* centerEdge, CutData& cutData);
-
     // Export and maintenance.
     void ToArrays(std::vector<Vector3>& verticesOut, std::vector<Vector3>* normalsOut,
                   std::vector<Vector4>* tangentsOut, std::vector<Vector2>* uvsOut, std::vector<Color32>* colorsOut,
@@ -171,6 +153,23 @@ public:
     std::string DumpOpenEdges(bool fullCheck) const;
 
 private:
+    // The cut's steps (ModelCut.cpp, ModelCopy.cpp), on the receiving piece.
+    // Copies each face whole, in order.
+    void AddCopies(std::span<const Face* const> srcFaces, CutData& cutData);
+    static bool CutFaceConvex(Model& frontModel, Model& backModel, const Face& srcFace, const Plane& plane,
+                              float onPlaneTorrelance, CutData& cutData);
+    // Caps every opening of this piece. `againstPlane` gives the caps the normal -n (the front
+    // piece's outside), otherwise +n (the back piece's outside).
+    void CloseCutPlane(CutData& cutData, const Plane& plane, float onPlaneTorrelance, const Vector2& cutFaceUvCenter,
+                       float cutFaceUvScale, int cutFacePrimitiveListIndex, bool againstPlane);
+    bool FindCutEdgeLoop(CutData& cutData, const Plane& plane, float onPlaneTorrelance, CutEdgeSet& cutEdges);
+    // The cap over one loop traced around an opening (in traced order; the cap winds the other way).
+    Face* CreateCutFace(CutData& cutData, std::span<Vertex* const> loop, const Plane& plane, const Vector2& uvCenter,
+                        float uvScale, int primitiveListIndex, bool againstPlane);
+    void DivideToConvex(Face* face, CutData& cutData);
+    bool CarveTriangleFrom(Face* face, CutData& cutData);
+    bool TryCarveTriangleFrom(Face* face, HalfEdge* centerEdge, CutData& cutData);
+
     struct Storage {
         ObjectPool<VertexPosition> positions;
         ObjectPool<Vertex> vertices;

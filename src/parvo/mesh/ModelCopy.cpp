@@ -60,11 +60,6 @@ void Model::RegisterUnlinkedCopies(CutData& cutData) {
     }
 }
 
-void Model::AddCopy(const Face& srcFace, CutData& cutData) {
-    const Face* const one[] = {&srcFace};
-    AddCopies(one, cutData);
-}
-
 void Model::AddCopies(std::span<const Face* const> srcFaces, CutData& cutData) {
     // Nearly every face of a cut is copied whole, so this loop is the cut's cost: a run of faces
     // shares the set-up, each ring is made in one run of half-edges and linked by position in it,

@@ -6,7 +6,6 @@
 #include "ModelCorpus.h"
 #include "PieceCheck.h"
 #include "engine/core/LogRecorder.h"
-#include "parvo/mesh/CutData.h"
 
 using Engine::Vector2;
 using Engine::Vector3;
@@ -120,11 +119,12 @@ TEST(Cut, HardEdgeSharesTheNewPositionButNotTheVertex) {
     EXPECT_EQ(onPlane(p.front), std::make_pair(std::size_t{4}, 12));
     EXPECT_EQ(onPlane(p.back), std::make_pair(std::size_t{4}, 12));
 
-    // A smooth edge (shared vertex objects) also shares the new vertex.
-    Parvo::CutData data(cube, plane);
-    const Parvo::Vertex* a = cube.Vertices()[0];
-    const Parvo::Vertex* b = cube.Vertices()[1];
-    EXPECT_EQ(data.CreateLerpVertex(a, b, 0.3f), data.CreateLerpVertex(b, a, 0.7f));
+    // A smooth edge (shared vertex objects) also shares the new vertex: one per split edge in the
+    // side faces, and the cap's own.
+    const Model smooth = MeshTest::Solids::FromPolygons("smoothBox", MeshTest::Solids::BoxSides(), true);
+    const Pieces s = CutModel(smooth, plane);
+    EXPECT_EQ(onPlane(s.front), std::make_pair(std::size_t{4}, 8));
+    EXPECT_EQ(onPlane(s.back), std::make_pair(std::size_t{4}, 8));
 }
 
 TEST(Cut, TorusThroughItsHoleGetsTwoCapsPerPiece) {
@@ -219,7 +219,8 @@ TEST(Cut, GuardsEndTheCutWithTheirMessage) {
          "BAKANA"},
         {"more than 999 carved triangles",
          [&] {
-             // A comb: 1100 teeth, each tooth tip a convex corner, each gap a reflex one.
+             // A comb lying in the plane, 1100 teeth: its open border is traced as an opening
+             // without turning steps, and its cap needs an ear per tooth.
              std::vector<Vector3> p;
              for (int i = 0; i < 1100; ++i) {
                  p.emplace_back(2.0f * i, 0, 0);
@@ -228,11 +229,10 @@ TEST(Cut, GuardsEndTheCutWithTheirMessage) {
              p.emplace_back(2200, 0, -1);
              p.emplace_back(0, 0, -1);
              std::vector<int> idx{static_cast<int>(p.size())};
-             for (int i = static_cast<int>(p.size()) - 1; i >= 0; --i) idx.push_back(i);
+             for (int i = 0; i < static_cast<int>(p.size()); ++i) idx.push_back(i);
              const Model::PrimitiveList lists[] = {Model::PrimitiveList(Parvo::PrimitiveType::Polygons, idx)};
-             Model comb("comb", p, {}, {}, {}, {}, lists, -1.0f);
-             Parvo::CutData data(comb, Plane());
-             comb.DivideToConvex(comb.Faces()[0], data);
+             const Model comb("comb", p, {}, {}, {}, {}, lists, -1.0f);
+             comb.Cut(front, back, Plane(Vector3(0, 1, 0), 0.0f), 0, 0, u, 0);
          },
          "Infinite loop"},
     };
