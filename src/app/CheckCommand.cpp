@@ -34,6 +34,10 @@ int CheckCommand::Run(const std::vector<std::string>& args, std::ostream& out, s
         for (const std::string& problem : report.problems) out << problem << "\n";
         problemCount += report.problems.size();
     }
+    const std::vector<std::string> sceneProblems = ContentCheck::CheckGameScene();
+    if (sceneProblems.empty()) out << "Scenes/Game: ok\n";
+    for (const std::string& problem : sceneProblems) out << problem << "\n";
+    problemCount += sceneProblems.size();
     out << "check: " << names.size() << " level tables, " << problemCount << (problemCount == 1 ? " problem" : " problems")
         << "\n";
 

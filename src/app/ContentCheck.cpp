@@ -6,9 +6,22 @@
 #include "engine/core/Resources.h"
 #include "engine/core/SceneFile.h"
 #include "engine/core/Template.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/MeshFilter.h"
+#include "parvo/FullScreenInputHandler.h"
+#include "parvo/PhysicCameraController.h"
+#include "parvo/hypercasual/CpiTestKit.h"
+#include "parvo/hypercasual/SystemService.h"
+#include "parvo/hypercasual/ui/LevelComplete.h"
 #include "engine/render/MaterialSet.h"
 #include "game/AbTests.h"
+#include "game/Bullet.h"
+#include "game/Level.h"
 #include "game/LevelTable.h"
+#include "game/Main.h"
+#include "game/Player.h"
 
 using Engine::Log;
 using Engine::LogType;
@@ -59,19 +72,48 @@ public:
         CheckReadable<Engine::Template>(what, "template", path);
     }
 
+    // A clean template whose root the game cannot use.
+    static std::shared_ptr<Engine::Template> CleanTemplate(const std::string& path) {
+        LogCapture capture;
+        auto found = Resources::Load<Engine::Template>(path);
+        return found && found->Problems().empty() ? found : nullptr;
+    }
+
     void CheckLevels(const LevelTable& table) {
-        for (int i = 0; i < table.Count(); ++i)
-            CheckTemplate("level " + std::to_string(i) + " (" + table.levelNames[static_cast<std::size_t>(i)] + ")",
-                          table.LevelTemplatePath(i));
+        for (int i = 0; i < table.Count(); ++i) {
+            const std::string what = "level " + std::to_string(i) + " (" + table.levelNames[static_cast<std::size_t>(i)] + ")";
+            const std::string path = table.LevelTemplatePath(i);
+            CheckTemplate(what, path);
+            const auto level = CleanTemplate(path);
+            if (!level) continue;
+            if (!level->RootComponent<Level>()) Problem(what + ": " + path + " has no Level at its root; the game skips it");
+            std::vector<Player*> players;
+            level->Root().GetComponentsInChildren(players);
+            for (const Player* player : players)
+                if (const std::string missing = player->MissingParts(); !missing.empty())
+                    Problem(what + ": player " + player->Owner().Name() + " has no body for " + missing);
+        }
+    }
+
+    void CheckBladeContent(const std::string& what, const std::string& path) {
+        const auto blade = CleanTemplate(path);
+        if (!blade) return;
+        const Bullet* bullet = blade->RootComponent<Bullet>();
+        if (!bullet) return Problem(what + ": " + path + " has no Bullet at its root");
+        for (const std::string& problem : bullet->SettingProblems(path)) Problem(what + ": " + problem);
     }
 
     void CheckBlades(const LevelTable& table) {
         for (std::size_t i = 0; i < table.bullets.size(); ++i) {
             const std::string& prefabName = table.bullets[i].prefabName;
             if (prefabName.empty()) Problem("bullets/" + std::to_string(i) + ": empty prefabName");
-            else CheckTemplate("blade " + prefabName, "Bullets/" + prefabName);
+            else {
+                CheckTemplate("blade " + prefabName, "Bullets/" + prefabName);
+                CheckBladeContent("blade " + prefabName, "Bullets/" + prefabName);
+            }
         }
         CheckTemplate("default blade", std::string("Bullets/") + LevelTable::DefaultBulletPrefabName);
+        CheckBladeContent("default blade", std::string("Bullets/") + LevelTable::DefaultBulletPrefabName);
     }
 
     void CheckLightings(const LevelTable& table) {
@@ -130,6 +172,35 @@ ContentCheck::TableReport ContentCheck::CheckTable(const std::string& name) {
     checker.CheckLightings(*table);
     checker.CheckMaterialSet(*table);
     return report;
+}
+
+std::vector<std::string> ContentCheck::CheckGameScene() {
+    const std::string path = "Scenes/Game";
+    std::vector<std::string> problems;
+    LogCapture capture;
+    const auto scene = Resources::Load<Engine::Template>(path);
+    if (!scene) {
+        problems.push_back(path + ": " + (Resources::Exists(path) ? "cannot be read" : "not found"));
+        for (const std::string& line : capture.lines) problems.back() += "; " + line;
+        return problems;
+    }
+    for (const std::string& problem : scene->Problems()) problems.push_back(path + ": " + problem);
+    Main* main = scene->Root().GetComponentInChildren<Main>();
+    if (!main) {
+        problems.push_back(path + ": no Main, so the game cannot start");
+        return problems;
+    }
+    const struct { const char* name; bool set; } references[] = {
+        {"systemService", static_cast<bool>(main->systemService)}, {"inputHandler", static_cast<bool>(main->inputHandler)},
+        {"mainCamera", static_cast<bool>(main->mainCamera)},       {"cameraController", static_cast<bool>(main->cameraController)},
+        {"lineRenderer", static_cast<bool>(main->lineRenderer)},   {"levelComplete", static_cast<bool>(main->levelComplete)},
+        {"cpiTestKit", static_cast<bool>(main->cpiTestKit)},
+    };
+    for (const auto& r : references)
+        if (!r.set) problems.push_back(path + ": Main." + r.name + " names nothing");
+    for (const std::string& problem : main->playerSettings.Problems("Main.playerSettings"))
+        problems.push_back(path + ": " + problem);
+    return problems;
 }
 
 std::vector<std::string> ContentCheck::TableNames() {

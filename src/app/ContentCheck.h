@@ -21,6 +21,9 @@ public:
     };
 
     static TableReport CheckTable(const std::string& name);
+    // The game scene: readable, with a Main whose scene references are all set and whose player
+    // settings hold usable numbers. One line per problem, each starting with "Scenes/Game: ".
+    static std::vector<std::string> CheckGameScene();
     // Every table under "LevelTables/" in any asset folder, in name order.
     static std::vector<std::string> TableNames();
 };

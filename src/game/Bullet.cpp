@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include <fmt/format.h>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
@@ -49,7 +51,7 @@ std::vector<std::string> Bullet::SettingProblems(const std::string& source) cons
     for (const Setting& s : Settings)
         if (!Usable(this->*s.member))
             problems.push_back(source + ": Bullet." + s.name + " must be a number of at least 0; the blade uses " +
-                               std::to_string(defaults.*s.member));
+                               fmt::format("{}", defaults.*s.member));
     if (!collider) problems.push_back(source + ": Bullet.collider names no collider; the blade hits nothing");
     else if (!collider->IsTrigger()) problems.push_back(source + ": Bullet.collider must be a trigger volume");
     if (!meshFilter) problems.push_back(source + ": Bullet.meshFilter names no mesh filter; the blade is not shown");

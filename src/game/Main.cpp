@@ -119,7 +119,7 @@ void Main::OnStart() {
     }
     if (blade)
         for (const std::string& problem : blade->SettingProblems(bulletPrefab->Path())) Engine::Log::Warning(problem);
-    playerSettings.Sanitize("Main.playerSettings");
+    for (const std::string& problem : playerSettings.Sanitize("Main.playerSettings")) Engine::Log::Warning(problem);
 
     StartUi(service);
     if (cameraController) cameraController->ManualStart();

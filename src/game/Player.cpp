@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <fmt/format.h>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -32,27 +34,28 @@ Engine::Vector3 SlerpDirection(const Engine::Vector3& from, const Engine::Vector
 bool Usable(float value) { return std::isfinite(value) && value >= 0.0f; }
 
 void SanitizeGains(Parvo::PidSettings& gains, const Parvo::PidSettings& defaults, const std::string& source,
-                   const std::string& member) {
+                   const std::string& member, std::vector<std::string>& problems) {
     float* values[3] = {&gains.kp, &gains.ki, &gains.kd};
     const float fallback[3] = {defaults.kp, defaults.ki, defaults.kd};
     const char* names[3] = {"kp", "ki", "kd"};
     for (int i = 0; i < 3; ++i) {
         if (Usable(*values[i])) continue;
-        Engine::Log::Warning(source + ": " + member + "." + names[i] + " must be a number of at least 0; using " +
-                             std::to_string(fallback[i]));
+        problems.push_back(source + ": " + member + "." + names[i] + " must be a number of at least 0; using " +
+                           fmt::format("{}", fallback[i]));
         *values[i] = fallback[i];
     }
 }
 
 }  // namespace
 
-void Player::Settings::Sanitize(const std::string& source) {
+std::vector<std::string> Player::Settings::Sanitize(const std::string& source) {
     const Settings defaults;
-    SanitizeGains(*positionPid, *defaults.positionPid, source, "positionPid");
-    SanitizeGains(*headPid, *defaults.headPid, source, "headPid");
-    SanitizeGains(*hipsPid, *defaults.hipsPid, source, "hipsPid");
-    SanitizeGains(*upperLegPid, *defaults.upperLegPid, source, "upperLegPid");
-    SanitizeGains(*lowerLegPid, *defaults.lowerLegPid, source, "lowerLegPid");
+    std::vector<std::string> problems;
+    SanitizeGains(*positionPid, *defaults.positionPid, source, "positionPid", problems);
+    SanitizeGains(*headPid, *defaults.headPid, source, "headPid", problems);
+    SanitizeGains(*hipsPid, *defaults.hipsPid, source, "hipsPid", problems);
+    SanitizeGains(*upperLegPid, *defaults.upperLegPid, source, "upperLegPid", problems);
+    SanitizeGains(*lowerLegPid, *defaults.lowerLegPid, source, "lowerLegPid", problems);
     const struct { float* value; float fallback; const char* name; } plain[] = {
         {&gunPointDistance, defaults.gunPointDistance, "gunPointDistance"},
         {&bulletScaleFactor, defaults.bulletScaleFactor, "bulletScaleFactor"},
@@ -60,10 +63,18 @@ void Player::Settings::Sanitize(const std::string& source) {
     };
     for (const auto& p : plain) {
         if (Usable(*p.value)) continue;
-        Engine::Log::Warning(source + ": " + p.name + " must be a number of at least 0; using " +
-                             std::to_string(p.fallback));
+        problems.push_back(source + ": " + p.name + " must be a number of at least 0; using " +
+                           fmt::format("{}", p.fallback));
         *p.value = p.fallback;
     }
+    return problems;
+}
+
+std::vector<std::string> Player::Settings::Problems(const std::string& source) const {
+    Settings copy = *this;
+    for (auto* gains : {&copy.positionPid, &copy.headPid, &copy.hipsPid, &copy.upperLegPid, &copy.lowerLegPid})
+        *gains = std::make_shared<Parvo::PidSettings>(**gains);
+    return copy.Sanitize(source);
 }
 
 std::array<Engine::Rigidbody*, 10> Player::Parts() const {
@@ -71,13 +82,18 @@ std::array<Engine::Rigidbody*, 10> Player::Parts() const {
             lowerLegR.Get(), upperArmL.Get(), upperArmR.Get(), lowerArmL.Get(), lowerArmR.Get()};
 }
 
-bool Player::HasAllParts() const {
+std::string Player::MissingParts() const {
     static const char* const names[10] = {"hips", "head", "upperLegL", "upperLegR", "lowerLegL",
                                           "lowerLegR", "upperArmL", "upperArmR", "lowerArmL", "lowerArmR"};
     const auto parts = Parts();
     std::string missing;
     for (int i = 0; i < 10; ++i)
         if (!parts[i]) missing += std::string(missing.empty() ? "" : ", ") + names[i];
+    return missing;
+}
+
+bool Player::HasAllParts() const {
+    const std::string missing = MissingParts();
     if (missing.empty()) return true;
     Engine::Log::Error("Player " + Owner().Name() + ": no body for " + missing);
     return false;

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <optional>
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -53,8 +54,10 @@ public:
             ar("lowerLegPid", *lowerLegPid);
         }
 
-        // Replaces NaN or negative values with the defaults, logging each member named from `source`.
-        void Sanitize(const std::string& source);
+        // Replaces NaN or negative values with the defaults; one line per such member, naming `source`.
+        std::vector<std::string> Sanitize(const std::string& source);
+        // The same lines, leaving these settings (and the gain records they share) as they are.
+        std::vector<std::string> Problems(const std::string& source) const;
     };
 
     // Scene data of the level template.
@@ -76,6 +79,8 @@ public:
         ar("lowerArmR", lowerArmR);
     }
 
+    // The body parts the template leaves unset, by field name ("" when none).
+    std::string MissingParts() const;
     // False (logged, naming the missing parts) when the template lacks a body part.
     bool HasAllParts() const;
 

@@ -92,6 +92,23 @@ TEST_F(PlayCommandTest, ABrokenReplayFileIsAnErrorNamingTheLine) {
     }
 }
 
+TEST_F(PlayCommandTest, BadContentIsLoggedAndPlayGoesOn) {
+    ScratchDataDir dataDir;
+    std::ostringstream out, err;
+    const std::vector<std::string> args = {"--data-dir", dataDir.Path().string(), "--assets",
+                                           std::string(STARCUT_TEST_DATA) + "/check-game", "play", "--table", "Bad",
+                                           "--levels", "3", "--autoplay"};
+    EXPECT_EQ(Starcut::Run(args, out, err), 0) << err.str();
+    ResetEngine();
+    EXPECT_NE(out.str().find("\"template\":\"Levels/NoLevel\",\"result\":\"skipped\""), std::string::npos) << out.str();
+    std::ifstream in(dataDir.Path() / "starcut.log");
+    const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (const char* line : {"Bullets/Shuriken_9: Bullet.guide must be a number of at least 0; the blade uses 20",
+                             "Main.playerSettings: recoil must be a number of at least 0; using 0",
+                             "Player Stick: no body for hips", "Levels/NoLevel has no Level component"})
+        EXPECT_NE(log.find(line), std::string::npos) << "missing: " << line << "\nin:\n" << log;
+}
+
 TEST_F(PlayCommandTest, StartsWhereItIsToldAndRejectsBadOptions) {
     const auto lines = Play({"--table", "20", "--level", "3", "--levels", "1"});
     ASSERT_EQ(lines.size(), 2u);

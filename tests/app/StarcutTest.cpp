@@ -117,6 +117,26 @@ TEST_F(StarcutTest, CheckReportsWhatTheGameWouldReadSilently) {
     EXPECT_NE(text.find("Bomb_0.json:1: /children/1/template"), std::string::npos) << "the file past the cap is named";
 }
 
+// The game's own templates: levels without a Level or with a player missing parts, blades without
+// a Bullet or with unusable settings, and a game scene whose Main lacks a reference or a number.
+TEST_F(StarcutTest, CheckReadsTheSceneAndThePlayerAndBladeTemplates) {
+    EXPECT_EQ(Run({"--assets", std::string(STARCUT_TEST_DATA) + "/check-game", "check"}), 1);
+    const std::string text = out.str();
+    for (const char* line : {
+             "LevelTables/Bad: level 0 (NoParts): player Stick has no body for hips, head, upperLegL",
+             "LevelTables/Bad: level 1 (NoLevel): Levels/NoLevel has no Level at its root; the game skips it\n",
+             "LevelTables/Bad: blade Shuriken_9: Bullets/Shuriken_9: Bullet.guide must be a number of at least 0",
+             "LevelTables/Bad: blade Shuriken_9: Bullets/Shuriken_9: Bullet.life must be a number of at least 0",
+             "LevelTables/Bad: blade Shuriken_9: Bullets/Shuriken_9: Bullet.collider must be a trigger volume",
+             "LevelTables/Bad: blade NoBullet_0: Bullets/NoBullet_0 has no Bullet at its root\n",
+             "Scenes/Game: Main.cpiTestKit names nothing\n",
+             "Scenes/Game: Main.playerSettings: recoil must be a number of at least 0",
+         }) {
+        EXPECT_NE(text.find(line), std::string::npos) << "missing: " << line << "\nin:\n" << text;
+    }
+    EXPECT_EQ(text.find("level 2 (Fine)"), std::string::npos) << text;
+}
+
 TEST_F(StarcutTest, LevelsListsIndexExistenceLightingAndTemplate) {
     EXPECT_EQ(Run({"levels", "--table=23"}), 0) << err.str();
     EXPECT_NE(out.str().find("Level table 23: 4 levels\n"), std::string::npos) << out.str();
