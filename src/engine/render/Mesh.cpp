@@ -74,6 +74,7 @@ float DecodeComponent(const std::byte* p, VertexAttributeFormat format) {
 }  // namespace
 
 void Mesh::Clear() {
+    ++version;
     vertices.clear();
     normals.clear();
     tangents.clear();
@@ -109,36 +110,42 @@ void Mesh::LeaveExplicitLayout() {
 }
 
 void Mesh::SetVertices(std::span<const Vector3> values) {
+    ++version;
     LeaveExplicitLayout();
     vertices.assign(values.begin(), values.end());
     RecalculateBounds();
 }
 
 void Mesh::SetNormals(std::span<const Vector3> values) {
+    ++version;
     LeaveExplicitLayout();
     CheckChannelSize(values.size(), "normals");
     normals.assign(values.begin(), values.end());
 }
 
 void Mesh::SetTangents(std::span<const Vector4> values) {
+    ++version;
     LeaveExplicitLayout();
     CheckChannelSize(values.size(), "tangents");
     tangents.assign(values.begin(), values.end());
 }
 
 void Mesh::SetColors32(std::span<const Color32> values) {
+    ++version;
     LeaveExplicitLayout();
     CheckChannelSize(values.size(), "colors");
     colors.assign(values.begin(), values.end());
 }
 
 void Mesh::SetUVs(int channel, std::span<const Vector2> values) {
+    ++version;
     LeaveExplicitLayout();
     CheckChannelSize(values.size(), "uvs");
     uvs.at(channel).assign(values.begin(), values.end());
 }
 
 void Mesh::SetSubMeshCount(int count) {
+    ++version;
     if (count < 0) throw std::invalid_argument("Mesh: negative sub-mesh count");
     if (count < SubMeshCount()) {
         // The index buffer keeps only the ranges of the sub-meshes that stay.
@@ -171,6 +178,7 @@ std::vector<int> Mesh::GetTriangles(int subMesh) const {
 
 void Mesh::SetIndices(std::span<const int> indices, MeshTopology topology, int subMesh, bool calculateBounds,
                       int baseVertex) {
+    ++version;
     if (subMesh < 0 || subMesh >= SubMeshCount()) {
         throw std::out_of_range(fmt::format("Mesh \"{}\": sub-mesh {} outside the {} sub-meshes", name, subMesh,
                                             SubMeshCount()));
@@ -256,6 +264,7 @@ void Mesh::RecalculateBounds() {
 }
 
 void Mesh::RecalculateNormals() {
+    ++version;
     std::vector<Vector3> sum(vertices.size(), Vector3(0.0f));
     for (int k = 0; k < SubMeshCount(); ++k) {
         if (subMeshes[k].topology != MeshTopology::Triangles) continue;
@@ -308,6 +317,7 @@ int Mesh::GetVertexBufferStride(int stream) const {
 }
 
 void Mesh::SetVertexBufferParams(int vertexCount, std::span<const VertexAttributeDescriptor> attributes) {
+    ++version;
     if (vertexCount < 0) throw std::invalid_argument("Mesh: negative vertex count");
     for (std::size_t i = 0; i < attributes.size(); ++i) {
         const auto& a = attributes[i];
@@ -338,6 +348,7 @@ void Mesh::SetVertexBufferParams(int vertexCount, std::span<const VertexAttribut
 }
 
 void Mesh::SetVertexBufferData(std::span<const std::byte> data, int stream, int destVertexStart, unsigned flags) {
+    ++version;
     if (layout.empty() || stream < 0 || stream >= static_cast<int>(streams.size())) {
         throw std::out_of_range(fmt::format("Mesh \"{}\": no vertex stream {}", name, stream));
     }
@@ -403,6 +414,7 @@ std::vector<Vector4> Mesh::ReadAttribute(VertexAttribute attribute) const {
 }
 
 void Mesh::SetIndexBufferParams(int indexCount, Engine::IndexFormat format) {
+    ++version;
     if (indexCount < 0) throw std::invalid_argument("Mesh: negative index count");
     indexBuffer.assign(indexCount, 0);
     indexFormat = format;
@@ -426,10 +438,12 @@ void CopyIndices(std::vector<std::uint32_t>& buffer, std::span<const T> data, in
 }  // namespace
 
 void Mesh::SetIndexBufferData(std::span<const std::uint16_t> data, int destIndexStart) {
+    ++version;
     CopyIndices(indexBuffer, data, destIndexStart, name);
 }
 
 void Mesh::SetIndexBufferData(std::span<const std::uint32_t> data, int destIndexStart) {
+    ++version;
     if (indexFormat == Engine::IndexFormat::UInt16) {
         for (const std::uint32_t i : data) {
             if (i > 0xFFFF) throw std::out_of_range(fmt::format("Mesh \"{}\": index {} needs 32 bits", name, i));
@@ -439,6 +453,7 @@ void Mesh::SetIndexBufferData(std::span<const std::uint32_t> data, int destIndex
 }
 
 void Mesh::SetSubMesh(int index, const SubMeshDescriptor& descriptor, unsigned flags) {
+    ++version;
     if (index < 0 || index >= SubMeshCount()) {
         throw std::out_of_range(fmt::format("Mesh \"{}\": sub-mesh {} outside the {} sub-meshes", name, index,
                                             SubMeshCount()));

@@ -101,6 +101,9 @@ public:
     // A mesh rewritten often (every cut, every frame); the renderer keeps it in streaming memory.
     void MarkDynamic() { dynamic = true; }
     bool IsDynamic() const { return dynamic; }
+    // Counts the changes of vertices, indices and sub-meshes, so that the renderer uploads a
+    // mesh again only when it changed.
+    std::uint64_t Version() const { return version; }
 
     // The layout the vertices have: the explicit one, or the one the set channels imply.
     std::vector<VertexAttributeDescriptor> GetVertexAttributes() const;
@@ -154,6 +157,7 @@ private:
     std::vector<SubMeshDescriptor> subMeshes;
     Engine::Bounds bounds;
     bool dynamic = false;
+    std::uint64_t version = 0;
 };
 
 }  // namespace Engine

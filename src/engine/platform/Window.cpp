@@ -1,0 +1,168 @@
+#include "engine/platform/Window.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Application.h"
+#include "engine/platform/PointerEvents.h"
+#include "engine/platform/Screen.h"
+
+namespace Engine {
+
+struct Window::Native {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    bool mouseDown = false;
+};
+
+LetterboxArea LetterboxArea::Fit(int drawableWidth, int drawableHeight, float aspect) {
+    LetterboxArea a;
+    if (drawableWidth <= 0 || drawableHeight <= 0 || !(aspect > 0.0f)) return a;
+    a.width = drawableWidth;
+    a.height = static_cast<int>(std::lround(static_cast<float>(drawableWidth) / aspect));
+    if (a.height > drawableHeight) {
+        a.height = drawableHeight;
+        a.width = std::max(1, static_cast<int>(std::lround(static_cast<float>(drawableHeight) * aspect)));
+    }
+    a.height = std::max(1, a.height);
+    a.x = (drawableWidth - a.width) / 2;
+    a.y = (drawableHeight - a.height) / 2;
+    return a;
+}
+
+std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("no video: ") + SDL_GetError();
+        return nullptr;
+    }
+    // A click must not also arrive as a touch, nor a touch as a click.
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
+    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    const int width = std::max(1, options.width), height = std::max(1, options.height);
+
+    std::unique_ptr<Window> w(new Window());
+    w->native = std::make_unique<Native>();
+    w->aspect = static_cast<float>(width) / static_cast<float>(height);
+    w->native->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    if (!w->native->window) {
+        error = std::string("cannot create the window: ") + SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    w->native->context = SDL_GL_CreateContext(w->native->window);
+    if (!w->native->context) {
+        error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
+        return nullptr;  // the destructor closes the window
+    }
+    SDL_GL_SetSwapInterval(options.hidden ? 0 : 1);
+    w->UpdateArea();
+    return w;
+}
+
+Window::~Window() {
+    if (!native) return;
+    if (native->context) SDL_GL_DeleteContext(native->context);
+    if (native->window) SDL_DestroyWindow(native->window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void Window::UpdateArea() {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(native->window, &w, &h);
+    area = LetterboxArea::Fit(w, h, aspect);
+    Screen::SetSize(area.width, area.height);
+}
+
+Vector2 Window::ToPixels(float windowX, float windowY) const {
+    int ww = 1, wh = 1, dw = 1, dh = 1;
+    SDL_GetWindowSize(native->window, &ww, &wh);
+    SDL_GL_GetDrawableSize(native->window, &dw, &dh);
+    const float sx = static_cast<float>(dw) / static_cast<float>(std::max(ww, 1));
+    const float sy = static_cast<float>(dh) / static_cast<float>(std::max(wh, 1));
+    // SDL counts from the top-left; our pixels from the bottom-left of the picture.
+    return {windowX * sx - static_cast<float>(area.x), (static_cast<float>(wh) - windowY) * sy - static_cast<float>(area.y)};
+}
+
+void Window::HandleEvent(const void* raw) {
+    const SDL_Event& e = *static_cast<const SDL_Event*>(raw);
+    switch (e.type) {
+    case SDL_QUIT:
+        quitRequested = true;
+        Application::Quit();
+        break;
+    case SDL_KEYDOWN:
+        if (e.key.keysym.sym == SDLK_ESCAPE) {
+            quitRequested = true;
+            Application::Quit();
+        }
+        break;
+    case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) UpdateArea();
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) focused = false;
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) focused = true;
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
+            native->mouseDown = true;
+            PointerEvents::MouseDown(ToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+        }
+        break;
+    case SDL_MOUSEBUTTONUP:
+        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT && native->mouseDown) {
+            native->mouseDown = false;
+            PointerEvents::MouseUp(ToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+        }
+        break;
+    case SDL_MOUSEMOTION:
+        if (e.motion.which != SDL_TOUCH_MOUSEID)
+            PointerEvents::MouseMove(ToPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+        break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+        int ww = 1, wh = 1;
+        SDL_GetWindowSize(native->window, &ww, &wh);
+        const Vector2 p = ToPixels(e.tfinger.x * static_cast<float>(ww), e.tfinger.y * static_cast<float>(wh));
+        // Finger ids are 64-bit; ours are ints, and the mouse keeps its own id.
+        int id = static_cast<int>(e.tfinger.fingerId & 0x3fffffff);
+        if (id == PointerEvents::MouseId) id = 0;
+        if (e.type == SDL_FINGERDOWN) PointerEvents::TouchDown(id, p);
+        else if (e.type == SDL_FINGERUP) PointerEvents::TouchUp(id, p);
+        else PointerEvents::TouchMove(id, p);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void Window::PollEvents() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) HandleEvent(&e);
+    // Paused while another window has the focus: nothing runs, nothing is drawn.
+    while (!focused && !quitRequested && SDL_WaitEvent(&e)) HandleEvent(&e);
+}
+
+void Window::SwapBuffers() { SDL_GL_SwapWindow(native->window); }
+
+std::string Window::Description() const {
+    int major = 0, minor = 0;
+    SDL_GL_GetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, &major);
+    SDL_GL_GetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, &minor);
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return std::string("video driver ") + (driver ? driver : "none") + ", OpenGL " + std::to_string(major) + "." +
+           std::to_string(minor) + " core, picture " + std::to_string(area.width) + "x" + std::to_string(area.height);
+}
+
+}  // namespace Engine

@@ -1,0 +1,243 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <set>
+
+#include "engine/core/EngineFixture.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GameView.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/Light.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/PostVolume.h"
+#include "engine/render/PrimitiveMeshes.h"
+#include "engine/render/RenderSettings.h"
+
+using namespace Engine;
+
+namespace {
+
+// max − min of the channels: 0 for greys.
+float Saturation(const Color& c) { return std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}); }
+
+float MeanSaturation(const Image& image) {
+    double sum = 0.0;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x) sum += Saturation(image.PixelFromBottom(x, y));
+    return static_cast<float>(sum / (image.width * image.height));
+}
+
+float Brightness(const Color& c) { return (c.r + c.g + c.b) / 3.0f; }
+
+// A small portrait scene: a floor, a blue player capsule near the camera, a red enemy cube
+// further on, a camera behind and above, one directional light from above and the side.
+// Rendered offscreen through Mesa (SDL's offscreen driver), so no display is needed.
+class SceneRendererTest : public EngineTest {
+protected:
+    static std::shared_ptr<Material> Colored(const char* name, Color color) {
+        auto m = std::make_shared<Material>(name);
+        m->SetColor(Material::MainColor, color);
+        return m;
+    }
+
+    GameObject* Solid(const char* name, const char* shape, const Vector3& position, const Vector3& scale,
+                      std::shared_ptr<Material> material) {
+        GameObject* o = GameObject::Create(name);
+        o->GetTransform().SetPosition(position);
+        o->GetTransform().SetLocalScale(scale);
+        o->AddComponent<MeshFilter>()->SetSharedMesh(PrimitiveMeshes::Get(shape));
+        o->AddComponent<MeshRenderer>()->SetSharedMaterial(std::move(material));
+        return o;
+    }
+
+    void SetUp() override {
+        EngineTest::SetUp();
+        Graphics::Reset();
+        RenderSettings::Reset();
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        std::string error;
+        view = GameView::Open({.width = 180, .height = 320, .hidden = true}, error);
+        if (!view) GTEST_SKIP() << "no OpenGL here: " << error;
+
+        Solid("Floor", "Plane", {0, 0, 0}, {24, 1, 40}, Colored("Ground", {0.6f, 0.62f, 0.58f, 1}));
+        player = Solid("Player", "Capsule", {0, 1, -5}, {1, 1, 1}, Colored("Player", {0.25f, 0.45f, 0.85f, 1}));
+        enemy = Solid("Enemy", "Cube", {0, 1, 4}, {2, 2, 2}, Colored("Enemy", {0.85f, 0.3f, 0.25f, 1}));
+        camera = GameObject::Create("Camera")->AddComponent<Camera>();
+        camera->GetTransform().SetPosition({0, 6, -12});
+        camera->GetTransform().SetRotation(Math::LookRotation(Vector3(0, 1, 2) - Vector3(0, 6, -12)));
+        Camera::SetMain(camera);
+        light = GameObject::Create("Light")->AddComponent<Light>();
+        light->GetTransform().SetRotation(Math::LookRotation({-0.4f, -1.0f, 0.5f}));
+    }
+    void TearDown() override {
+        World::Reset();
+        view.reset();
+        Graphics::Reset();
+        RenderSettings::Reset();
+        Screen::Reset();
+        EngineTest::TearDown();
+    }
+
+    Image Frame() {
+        view->RenderFrame();
+        return view->Screenshot();
+    }
+    Color At(const Image& image, const Vector3& world) {
+        const Vector3 p = camera->WorldToScreenPoint(world);
+        return image.PixelFromBottom(static_cast<int>(p.x), static_cast<int>(p.y));
+    }
+
+    std::unique_ptr<GameView> view;
+    Camera* camera = nullptr;
+    Light* light = nullptr;
+    GameObject* player = nullptr;
+    GameObject* enemy = nullptr;
+};
+
+TEST_F(SceneRendererTest, ObjectsShowTheirColoursWhereTheCameraPutsThem) {
+    const Image image = Frame();
+    ASSERT_EQ(image.width, Screen::Width());
+    ASSERT_EQ(image.height, Screen::Height());
+    const Color floor = At(image, {5, 0, -2});
+    const Color playerColor = At(image, {0, 1, -5});
+    const Color enemyColor = At(image, {0, 1, 3});
+    const Color sky = image.PixelFromBottom(image.width / 2, image.height - 2);
+    EXPECT_GT(playerColor.b, playerColor.r + 0.2f);
+    EXPECT_GT(enemyColor.r, enemyColor.b + 0.2f);
+    EXPECT_LT(Saturation(floor), 0.1f);
+    EXPECT_GT(Brightness(floor), 0.3f);
+    EXPECT_EQ(sky.r, image.PixelFromBottom(2, image.height - 2).r);  // the background, not the floor
+    EXPECT_GT(std::abs(sky.r - floor.r) + std::abs(sky.g - floor.g) + std::abs(sky.b - floor.b), 0.2f);
+}
+
+TEST_F(SceneRendererTest, TheEnemyShadowsTheFloorWithOneOrTwoCascades) {
+    // The light comes from +x: the shadow of the cube's left edge falls on the floor left of it,
+    // beside the cube as the camera sees it; the same spot on the right is lit.
+    const Vector3 d = Math::Normalize(light->Direction());
+    const Vector3 edge(-1, 1, 3.5f);
+    const Vector3 shadowed = edge + d * (-edge.y / d.y);
+    const Vector3 lit(-shadowed.x, 0, shadowed.z);
+    for (int cascades : {1, 2}) {
+        SCOPED_TRACE(cascades);
+        auto settings = std::make_shared<RenderPipelineSettings>();
+        settings->SetShadowCascadeCount(cascades);
+        settings->SetShadowDistance(50.0f);
+        Graphics::SetActivePipeline(settings);
+        const Image image = Frame();
+        EXPECT_EQ(view->Renderer().LastFrame().shadowCascades, cascades);
+        EXPECT_LT(Brightness(At(image, shadowed)), Brightness(At(image, lit)) - 0.1f);
+    }
+    light->shadows = false;
+    const Image image = Frame();
+    EXPECT_EQ(view->Renderer().LastFrame().shadowCascades, 0);
+    EXPECT_NEAR(Brightness(At(image, shadowed)), Brightness(At(image, lit)), 0.05f);
+}
+
+TEST_F(SceneRendererTest, GreyOutLowersTheMeasuredSaturation) {
+    const float colourful = MeanSaturation(Frame());
+    auto* volume = GameObject::Create("Volume")->AddComponent<PostVolume>();
+    volume->colorAdjustments.SetSaturation(-80.0f);
+    const float grey = MeanSaturation(Frame());
+    EXPECT_LT(grey, colourful * 0.3f);
+    volume->colorAdjustments.SetActive(false);
+    EXPECT_NEAR(MeanSaturation(Frame()), colourful, 1e-3f);
+}
+
+TEST_F(SceneRendererTest, RenderScaleAndResolutionSizeTheOffscreenPicture) {
+    auto settings = std::make_shared<RenderPipelineSettings>();
+    settings->SetRenderScale(0.5f);
+    Graphics::SetActivePipeline(settings);
+    Frame();
+    EXPECT_EQ(view->Renderer().ReadTarget().width, Screen::Width() / 2);
+    EXPECT_EQ(view->Renderer().ReadTarget().height, Screen::Height() / 2);
+    EXPECT_EQ(camera->TargetTextureHeight(), Screen::Height() / 2);
+    Screen::SetResolution(60, 100, true);
+    settings->SetRenderScale(1.0f);
+    const Image picture = Frame();
+    EXPECT_EQ(view->Renderer().ReadTarget().width, 60);
+    EXPECT_EQ(picture.width, Screen::Width());  // the window keeps its pixels
+}
+
+TEST_F(SceneRendererTest, MsaaSoftensTheEdges) {
+    // A tilted cube edge across the picture: with four samples its pixels take in-between
+    // colours that one sample never gives.
+    enemy->GetTransform().SetRotation(Math::LookRotation({1, 0.3f, 1}));
+    const auto distinct = [&](int samples) {
+        auto settings = std::make_shared<RenderPipelineSettings>();
+        settings->SetMsaaSampleCount(samples);
+        Graphics::SetActivePipeline(settings);
+        const Image image = Frame();
+        EXPECT_EQ(view->Renderer().LastFrame().samples, samples);
+        std::set<std::uint32_t> colours;
+        for (std::size_t i = 0; i < image.rgba.size(); i += 4)
+            colours.insert(image.rgba[i] | image.rgba[i + 1] << 8 | image.rgba[i + 2] << 16);
+        return colours.size();
+    };
+    const std::size_t one = distinct(1);
+    EXPECT_GT(distinct(4), one + one / 4);
+}
+
+TEST_F(SceneRendererTest, UnchangedMeshesAreNotUploadedAgain) {
+    Frame();
+    EXPECT_GT(view->Renderer().LastFrame().meshUploads, 0);
+    const int allocations = view->Renderer().BufferAllocations();
+    Frame();
+    EXPECT_EQ(view->Renderer().LastFrame().meshUploads, 0);
+    EXPECT_EQ(view->Renderer().BufferAllocations(), allocations);
+
+    // A piece with a mesh of its own: uploaded the frame it appears, drawn in its colour.
+    auto piece = std::make_shared<Mesh>(*PrimitiveMeshes::Get("Sphere"));
+    GameObject* o = Solid("Piece", "Sphere", {3, 1, 0}, {1, 1, 1}, Colored("Cut", {0.1f, 0.8f, 0.1f, 1}));
+    o->GetComponent<MeshFilter>()->SetSharedMesh(piece);
+    const Image image = Frame();
+    EXPECT_EQ(view->Renderer().LastFrame().meshUploads, 1);
+    const Color c = At(image, {3, 1, 0});
+    EXPECT_GT(c.g, c.r + 0.2f);
+}
+
+TEST_F(SceneRendererTest, TheAimingLineIsDrawnBetweenItsPoints) {
+    auto* line = GameObject::Create("Line")->AddComponent<LineRenderer>();
+    line->SetSharedMaterial(Colored("Line", {1, 1, 1, 1}));
+    line->startColor = line->endColor = Color{1, 1, 0, 1};
+    line->SetPositionCount(2);
+    line->SetPosition(0, {-3, 2, 0});
+    line->SetPosition(1, {3, 2, 0});
+    line->SetStartWidth(0.3f);
+    line->SetEndWidth(0.3f);
+    const Image image = Frame();
+    const Color mid = At(image, {1.5f, 2, 0});
+    EXPECT_GT(mid.r, 0.9f);
+    EXPECT_GT(mid.g, 0.9f);
+    EXPECT_LT(mid.b, 0.1f);
+}
+
+}  // namespace
+
+TEST(GameView, WithoutAVideoDriverOpenFailsWithAReason) {
+    setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+    std::string error;
+    EXPECT_FALSE(GameView::Open({.hidden = true}, error));
+    EXPECT_FALSE(error.empty());
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+}
+
+TEST(Letterbox, KeepsTheAspectCentred) {
+    const struct { int w, h; LetterboxArea expected; } cases[] = {
+        {540, 960, {0, 0, 540, 960}},
+        {1000, 960, {230, 0, 540, 960}},   // wide: bars left and right
+        {540, 1200, {0, 120, 540, 960}},   // tall: bars above and below
+        {0, 960, {0, 0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        const LetterboxArea a = LetterboxArea::Fit(c.w, c.h, 540.0f / 960.0f);
+        EXPECT_EQ(a.x, c.expected.x) << c.w << "x" << c.h;
+        EXPECT_EQ(a.y, c.expected.y) << c.w << "x" << c.h;
+        EXPECT_EQ(a.width, c.expected.width) << c.w << "x" << c.h;
+        EXPECT_EQ(a.height, c.expected.height) << c.w << "x" << c.h;
+    }
+}
