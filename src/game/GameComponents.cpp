@@ -12,6 +12,7 @@
 #include "game/Level.h"
 #include "game/LevelTableAsset.h"
 #include "game/Main.h"
+#include "game/ParticleRenderer.h"
 #include "game/ui/LevelIndexView.h"
 #include "game/PlatformMotion.h"
 #include "game/Player.h"
@@ -36,6 +37,7 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<Unbreakable>("Unbreakable");
     ComponentRegistry::Register<PlatformMotion>("PlatformMotion");
     ComponentRegistry::Register<LevelIndexView>("LevelIndexView");
+    ComponentRegistry::Register<ParticleRenderer>("ParticleRenderer");
 
     Engine::Resources::RegisterLoader<LevelTableAsset>({".asset"}, &LevelTableAsset::Read);
 }

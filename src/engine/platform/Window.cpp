@@ -37,6 +37,14 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
         error = std::string("no video: ") + SDL_GetError();
         return nullptr;
     }
+    // The GL driver stays loaded for the whole run (SDL counts loads): unloading it with the last
+    // window would drop allocations the driver keeps until the process ends, and the next window
+    // would load it again.
+    static const bool driverLoaded = SDL_GL_LoadLibrary(nullptr) == 0;
+    if (!driverLoaded) {
+        error = std::string("no OpenGL driver: ") + SDL_GetError();
+        return nullptr;
+    }
     // A click must not also arrive as a touch, nor a touch as a click.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -57,7 +65,6 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     w->native->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!w->native->window) {
         error = std::string("cannot create the window: ") + SDL_GetError();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
     w->native->context = SDL_GL_CreateContext(w->native->window);
@@ -74,7 +81,7 @@ Window::~Window() {
     if (!native) return;
     if (native->context) SDL_GL_DeleteContext(native->context);
     if (native->window) SDL_DestroyWindow(native->window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // SDL's video stays initialised, with the GL driver (see Open).
 }
 
 void Window::UpdateArea() {

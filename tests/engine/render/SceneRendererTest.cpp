@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <set>
 
+#include <SDL2/SDL.h>
+
 #include "engine/core/EngineFixture.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -219,6 +221,8 @@ TEST_F(SceneRendererTest, TheAimingLineIsDrawnBetweenItsPoints) {
 }  // namespace
 
 TEST(GameView, WithoutAVideoDriverOpenFailsWithAReason) {
+    // Video, once up, stays up for the process (ctest runs each test in its own).
+    if (SDL_WasInit(SDL_INIT_VIDEO)) GTEST_SKIP() << "video already initialised in this process";
     setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
     std::string error;
     EXPECT_FALSE(GameView::Open({.hidden = true}, error));

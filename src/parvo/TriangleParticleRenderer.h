@@ -1,0 +1,87 @@
+#pragma once
+// Draws many particles in one draw call: each particle is one triangle of a dynamic mesh whose
+// three vertices all carry the particle's world centre, radius and colour plus a corner mark;
+// the "Particle" shader expands the triangle into a camera-facing round sprite. The renderer's
+// object follows the camera, and the mesh bounds enclose the camera's view, so the particle mesh
+// is never culled while anything of it is visible.
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Color32.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+
+namespace Parvo {
+
+class TriangleParticleRenderer : public Engine::Component {
+public:
+    // The vertex buffer layout: 24 bytes.
+    struct Vertex {
+        Engine::Vector3 position;
+        float radius = 0.0f;
+        std::uint8_t normalX = 0, normalY = 0, normalZ = 0, normalW = 0;  // the corner mark
+        std::uint8_t colorR = 0, colorG = 0, colorB = 0, colorA = 0;
+    };
+    static_assert(sizeof(Vertex) == 24);
+    // 16-bit indices 0 … 3N − 1.
+    static constexpr int MaxParticles = 65535 / 3;
+
+    // Scene data.
+    Engine::Ref<Engine::Camera> camera;
+    Engine::Ref<Engine::MeshRenderer> renderer;
+    Engine::Ref<Engine::MeshFilter> meshFilter;
+
+    template <class Archive> void Fields(Archive& ar) {
+        ar("camera", camera);
+        ar("renderer", renderer);
+        ar("meshFilter", meshFilter);
+    }
+
+    // With at least one position: builds the mesh and takes `overrideMaterial` (or the
+    // renderer's shared material) as a private copy named with "_copied", then shows.
+    void ManualStart(std::span<const Engine::Vector3> worldPositions, std::span<const Engine::Color32> colors,
+                     std::span<const float> radii, const Engine::Bounds& bounds,
+                     std::shared_ptr<Engine::Material> overrideMaterial);
+    // When visible: material, vertices from the arrays, upload, transform.
+    void ManualUpdate(std::span<const Engine::Vector3> worldPositions, std::span<const Engine::Color32> colors,
+                      std::span<const float> radii);
+    // When visible: material, upload of vertices filled elsewhere, transform.
+    void ManualUpdate();
+
+    void Show();
+    void Hide();
+    bool Visible() const;
+    void SetBounds(const Engine::Bounds& bounds);
+    // A box in the camera's frame enclosing its view up to `maxDepth`.
+    Engine::Bounds CalcBounds(float maxDepth) const;
+    Engine::Camera* Camera() const { return camera.Get(); }
+
+    const std::shared_ptr<Engine::Mesh>& ParticleMesh() const { return mesh; }
+    const std::shared_ptr<Engine::Material>& ParticleMaterial() const { return material; }
+
+protected:
+    void UpdateVertices(std::span<const Engine::Vector3> worldPositions, std::span<const Engine::Color32> colors,
+                        std::span<const float> radii);
+
+private:
+    void InitMesh(std::span<const Engine::Vector3> worldPositions, std::span<const Engine::Color32> colors,
+                  std::span<const float> radii, const Engine::Bounds& bounds);
+    void UpdateMaterial();
+    void ApplyToMesh();
+    void UpdateTransform();
+
+    std::shared_ptr<Engine::Mesh> mesh;
+    std::vector<Vertex> vertices;
+    std::vector<std::uint16_t> indices;
+    std::shared_ptr<Engine::Material> material;
+};
+
+}  // namespace Parvo
