@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/platform/Window.h"
-#include "engine/render/Image.h"
+#include "engine/render/Picture.h"
 #include "engine/render/SceneRenderer.h"
 
 namespace Engine {
@@ -23,7 +23,7 @@ public:
     // Draws the scene's main camera now and shows it (the Render phase does this every frame).
     void RenderFrame();
     // What the window shows after the last frame.
-    Image Screenshot() const { return renderer.ReadPicture(); }
+    Picture Screenshot() const { return renderer.ReadPicture(); }
 
     SceneRenderer& Renderer() { return renderer; }
     Engine::Window& Window() { return *window; }

@@ -8,6 +8,7 @@
 #include <epoxy/gl.h>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Scenes.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/platform/Screen.h"
@@ -19,7 +20,6 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/PostVolume.h"
-#include "engine/render/RenderSettings.h"
 #include "engine/render/ShadowCascades.h"
 #include "engine/render/Shaders.h"
 #include "engine/render/gl/GlShader.h"
@@ -179,7 +179,7 @@ void SceneRenderer::Render(Camera* camera, const Viewport& viewport) {
     s.stats = {};
     s.lastViewport = viewport;
     const RenderPipelineSettings& pipeline = *Graphics::ActivePipeline();
-    const RenderSettings& environment = RenderSettings::Current();
+    const SceneEnvironment& environment = Scenes::ActiveEnvironment();
 
     // The off-screen target: the render size at the render scale, with fewer samples when the
     // driver refuses the asked number.
@@ -227,7 +227,7 @@ void SceneRenderer::Render(Camera* camera, const Viewport& viewport) {
 
     // The 3D picture.
     s.target.Bind();
-    const Color& bg = environment.background;
+    const Color& bg = environment.skybox;
     glClearColor(bg.r, bg.g, bg.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (camera) {
@@ -245,6 +245,8 @@ void SceneRenderer::Render(Camera* camera, const Viewport& viewport) {
         s.lit->Set("uView", view);
         s.lit->Set("uProjection", projection);
         s.lit->Set("uAmbient", Vector3(environment.ambient.r, environment.ambient.g, environment.ambient.b));
+        s.lit->Set("uFogDensity", environment.fog.enabled ? environment.fog.density : 0.0f);
+        s.lit->Set("uFogColor", Vector3(environment.fog.color.r, environment.fog.color.g, environment.fog.color.b));
         const Vector3 lightColor = scene.light ? Vector3(scene.light->color.r, scene.light->color.g, scene.light->color.b) * scene.light->intensity
                                                : Vector3(0.0f);
         s.lit->Set("uLightColor", lightColor);
@@ -349,8 +351,8 @@ void SceneRenderer::Render(Camera* camera, const Viewport& viewport) {
 
 namespace {
 
-Image Read(GLuint framebuffer, int x, int y, int width, int height) {
-    Image image;
+Picture Read(GLuint framebuffer, int x, int y, int width, int height) {
+    Picture image;
     if (width <= 0 || height <= 0) return image;
     image.width = width;
     image.height = height;
@@ -369,12 +371,12 @@ Image Read(GLuint framebuffer, int x, int y, int width, int height) {
 
 }  // namespace
 
-Image SceneRenderer::ReadPicture() const {
+Picture SceneRenderer::ReadPicture() const {
     const Viewport& v = state->lastViewport;
     return Read(0, v.x, v.y, v.width, v.height);
 }
 
-Image SceneRenderer::ReadTarget() const {
+Picture SceneRenderer::ReadTarget() const {
     return Read(state->target.ResolvedFramebuffer(), 0, 0, state->target.Width(), state->target.Height());
 }
 

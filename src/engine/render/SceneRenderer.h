@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/render/Image.h"
+#include "engine/render/Picture.h"
 
 namespace Engine {
 
@@ -44,9 +44,9 @@ public:
     // One frame: the world through `camera` (nothing but the background when null).
     void Render(Camera* camera, const Viewport& viewport);
     // The window's framebuffer area last drawn, as it is on screen.
-    Image ReadPicture() const;
+    Picture ReadPicture() const;
     // The off-screen picture of the last frame before colour grading, at its own size.
-    Image ReadTarget() const;
+    Picture ReadTarget() const;
 
     const FrameStats& LastFrame() const;
     // GPU buffer (re)allocations so far: steady scenes add none per frame.

@@ -39,6 +39,8 @@ in float vDepth;
 uniform vec4 uColor;
 uniform vec4 uEmission;
 uniform vec3 uAmbient;
+uniform float uFogDensity;
+uniform vec3 uFogColor;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform int uUnlit;
@@ -62,15 +64,21 @@ float Shadow() {
     return Lookup(uShadow1, vLight1);
 }
 
+// Exponential-squared fog over the view depth.
+vec3 Fogged(vec3 c) {
+    float f = uFogDensity * vDepth;
+    return mix(uFogColor, c, exp(-f * f));
+}
+
 void main() {
     if (uUnlit != 0) {
-        outColor = vec4(uColor.rgb + uEmission.rgb, uColor.a);
+        outColor = vec4(Fogged(uColor.rgb + uEmission.rgb), uColor.a);
         return;
     }
     vec3 n = normalize(vNormal);
     float diffuse = max(dot(n, -uLightDirection), 0.0) * Shadow();
     vec3 lit = uColor.rgb * (uAmbient + uLightColor * diffuse) + uEmission.rgb;
-    outColor = vec4(lit, uColor.a);
+    outColor = vec4(Fogged(lit), uColor.a);
 }
 )";
 

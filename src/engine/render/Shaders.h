@@ -4,8 +4,8 @@
 
 namespace Engine::Shaders {
 
-// Lit surfaces: colour × (ambient + directional light × shadow) + emission; "Unlit" materials
-// skip the lighting.
+// Lit surfaces: colour × (ambient + directional light × shadow) + emission, then the active
+// scene's fog; "Unlit" materials skip the lighting.
 extern const char* const LitVertex;
 extern const char* const LitFragment;
 // Depth only, for the shadow maps.

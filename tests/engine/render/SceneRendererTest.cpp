@@ -18,7 +18,6 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/PostVolume.h"
 #include "engine/render/PrimitiveMeshes.h"
-#include "engine/render/RenderSettings.h"
 
 using namespace Engine;
 
@@ -27,7 +26,7 @@ namespace {
 // max − min of the channels: 0 for greys.
 float Saturation(const Color& c) { return std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}); }
 
-float MeanSaturation(const Image& image) {
+float MeanSaturation(const Picture& image) {
     double sum = 0.0;
     for (int y = 0; y < image.height; ++y)
         for (int x = 0; x < image.width; ++x) sum += Saturation(image.PixelFromBottom(x, y));
@@ -60,7 +59,6 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         Graphics::Reset();
-        RenderSettings::Reset();
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         std::string error;
         view = GameView::Open({.width = 180, .height = 320, .hidden = true}, error);
@@ -80,16 +78,15 @@ protected:
         World::Reset();
         view.reset();
         Graphics::Reset();
-        RenderSettings::Reset();
         Screen::Reset();
         EngineTest::TearDown();
     }
 
-    Image Frame() {
+    Picture Frame() {
         view->RenderFrame();
         return view->Screenshot();
     }
-    Color At(const Image& image, const Vector3& world) {
+    Color At(const Picture& image, const Vector3& world) {
         const Vector3 p = camera->WorldToScreenPoint(world);
         return image.PixelFromBottom(static_cast<int>(p.x), static_cast<int>(p.y));
     }
@@ -102,7 +99,7 @@ protected:
 };
 
 TEST_F(SceneRendererTest, ObjectsShowTheirColoursWhereTheCameraPutsThem) {
-    const Image image = Frame();
+    const Picture image = Frame();
     ASSERT_EQ(image.width, Screen::Width());
     ASSERT_EQ(image.height, Screen::Height());
     const Color floor = At(image, {5, 0, -2});
@@ -130,12 +127,12 @@ TEST_F(SceneRendererTest, TheEnemyShadowsTheFloorWithOneOrTwoCascades) {
         settings->SetShadowCascadeCount(cascades);
         settings->SetShadowDistance(50.0f);
         Graphics::SetActivePipeline(settings);
-        const Image image = Frame();
+        const Picture image = Frame();
         EXPECT_EQ(view->Renderer().LastFrame().shadowCascades, cascades);
         EXPECT_LT(Brightness(At(image, shadowed)), Brightness(At(image, lit)) - 0.1f);
     }
     light->shadows = false;
-    const Image image = Frame();
+    const Picture image = Frame();
     EXPECT_EQ(view->Renderer().LastFrame().shadowCascades, 0);
     EXPECT_NEAR(Brightness(At(image, shadowed)), Brightness(At(image, lit)), 0.05f);
 }
@@ -160,7 +157,7 @@ TEST_F(SceneRendererTest, RenderScaleAndResolutionSizeTheOffscreenPicture) {
     EXPECT_EQ(camera->TargetTextureHeight(), Screen::Height() / 2);
     Screen::SetResolution(60, 100, true);
     settings->SetRenderScale(1.0f);
-    const Image picture = Frame();
+    const Picture picture = Frame();
     EXPECT_EQ(view->Renderer().ReadTarget().width, 60);
     EXPECT_EQ(picture.width, Screen::Width());  // the window keeps its pixels
 }
@@ -173,7 +170,7 @@ TEST_F(SceneRendererTest, MsaaSoftensTheEdges) {
         auto settings = std::make_shared<RenderPipelineSettings>();
         settings->SetMsaaSampleCount(samples);
         Graphics::SetActivePipeline(settings);
-        const Image image = Frame();
+        const Picture image = Frame();
         EXPECT_EQ(view->Renderer().LastFrame().samples, samples);
         std::set<std::uint32_t> colours;
         for (std::size_t i = 0; i < image.rgba.size(); i += 4)
@@ -196,7 +193,7 @@ TEST_F(SceneRendererTest, UnchangedMeshesAreNotUploadedAgain) {
     auto piece = std::make_shared<Mesh>(*PrimitiveMeshes::Get("Sphere"));
     GameObject* o = Solid("Piece", "Sphere", {3, 1, 0}, {1, 1, 1}, Colored("Cut", {0.1f, 0.8f, 0.1f, 1}));
     o->GetComponent<MeshFilter>()->SetSharedMesh(piece);
-    const Image image = Frame();
+    const Picture image = Frame();
     EXPECT_EQ(view->Renderer().LastFrame().meshUploads, 1);
     const Color c = At(image, {3, 1, 0});
     EXPECT_GT(c.g, c.r + 0.2f);
@@ -211,7 +208,7 @@ TEST_F(SceneRendererTest, TheAimingLineIsDrawnBetweenItsPoints) {
     line->SetPosition(1, {3, 2, 0});
     line->SetStartWidth(0.3f);
     line->SetEndWidth(0.3f);
-    const Image image = Frame();
+    const Picture image = Frame();
     const Color mid = At(image, {1.5f, 2, 0});
     EXPECT_GT(mid.r, 0.9f);
     EXPECT_GT(mid.g, 0.9f);

@@ -9,7 +9,7 @@
 
 namespace Engine {
 
-struct Image {
+struct Picture {
     int width = 0;
     int height = 0;
     std::vector<std::uint8_t> rgba;  // width × height × 4, top row first

@@ -1,4 +1,4 @@
-#include "engine/render/Image.h"
+#include "engine/render/Picture.h"
 
 #include <algorithm>
 
@@ -6,7 +6,7 @@
 
 namespace Engine {
 
-Color Image::PixelFromBottom(int x, int y) const {
+Color Picture::PixelFromBottom(int x, int y) const {
     if (width <= 0 || height <= 0) return {};
     x = std::clamp(x, 0, width - 1);
     y = std::clamp(y, 0, height - 1);
@@ -14,7 +14,7 @@ Color Image::PixelFromBottom(int x, int y) const {
     return {rgba[i] / 255.0f, rgba[i + 1] / 255.0f, rgba[i + 2] / 255.0f, rgba[i + 3] / 255.0f};
 }
 
-bool Image::WritePng(const std::string& file, std::string& error) const {
+bool Picture::WritePng(const std::string& file, std::string& error) const {
     if (width <= 0 || height <= 0 || rgba.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
         error = "no picture to write";
         return false;
