@@ -8,6 +8,7 @@
 
 #include "app/AutoplayBot.h"
 #include "app/CommandLine.h"
+#include "app/PlayView.h"
 #include "app/ReplayFile.h"
 #include "app/WorldHash.h"
 #include "engine/audio/Audio.h"
@@ -21,6 +22,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/platform/PointerEvents.h"
 #include "game/Main.h"
+#include "parvo/hypercasual/SystemService.h"
 
 namespace {
 
@@ -34,6 +36,7 @@ struct Options {
     double maxSeconds = 60.0;
     bool autoplay = false;
     std::optional<std::string> record, replay;
+    PlayViewOptions view;
 };
 
 template <class T>
@@ -82,6 +85,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::o
         } else if ((option = CommandLine::ReadOption(args, i, "--replay"))) {
             if (option->missing || option->value.empty()) return fail("--replay", "a file name");
             options.replay = option->value;
+        } else if (const auto read = options.view.Read(args, i, err)) {
+            if (!*read) return false;
         } else {
             err << "starcut play: unknown argument " << args[i] << "\n";
             return false;
@@ -129,7 +134,14 @@ int PlayCommand::Run(const std::vector<std::string>& args, std::ostream& out, st
     std::size_t nextReplayed = 0;
     std::string divergence;
 
-    Engine::Application::SetClock(std::make_unique<Engine::VirtualClock>());
+    // The window comes before the game scene, so its events lead the frame.
+    bool viewFailed = false;
+    const auto view = PlayView::Open(options.view, err, viewFailed);
+    if (viewFailed) return CommandLine::ExitProblems;
+    // A person at the window plays in real time; everything else runs on the virtual clock.
+    const bool interactive = view && !options.view.screenshot;
+    if (interactive) Engine::Application::SetClock(std::make_unique<Engine::RealClock>());
+    else Engine::Application::SetClock(std::make_unique<Engine::VirtualClock>());
     Engine::Random::InitState(static_cast<std::uint64_t>(options.seed));
     Engine::Audio::Open(Engine::Audio::Output::Clocked);
     Engine::PointerEvents::Clear();
@@ -173,7 +185,13 @@ int PlayCommand::Run(const std::vector<std::string>& args, std::ostream& out, st
     // the next one, as the next-level button would.
     const long frameLimit = static_cast<long>((options.maxSeconds + 30.0) * 60.0) * options.levels;
     long frames = 0;
-    for (; played < options.levels && frames < frameLimit && divergence.empty(); ++frames) {
+    const auto running = [&] {
+        if (!divergence.empty()) return false;
+        if (interactive) return !Engine::Application::QuitRequested();
+        if (options.view.screenshot) return frames < options.view.frames;
+        return played < options.levels && frames < frameLimit;
+    };
+    for (; running(); ++frames) {
         // Pointer events go in before the frame, as the platform's would.
         std::vector<Engine::PointerEvent> events;
         if (replay) {
@@ -194,12 +212,18 @@ int PlayCommand::Run(const std::vector<std::string>& args, std::ostream& out, st
         Engine::Application::RunFrame();
         if (frames == 0 && !main->Started()) break;
         const Level* level = main->CurrentLevel();
-        if (level && !level->End() && !timeoutRequested && level->PlayTime() > options.maxSeconds) {
+        if (!interactive && level && !level->End() && !timeoutRequested && level->PlayTime() > options.maxSeconds) {
             timeoutRequested = true;
             main->RequestLevelMove(1);
         }
     }
-    bool completed = played >= options.levels && divergence.empty();
+    bool completed = (played >= options.levels || (interactive && main->Started())) && divergence.empty();
+    if (options.view.screenshot)
+        completed = main->Started() && frames == options.view.frames &&
+                    PlayView::WriteScreenshot(*view, *options.view.screenshot, out, err);
+    // Closing the window keeps what the player reached: the framework record is written now.
+    if (interactive)
+        if (auto* service = Engine::World::FindAnyObjectOfType<Parvo::HyperCasual::SystemService>()) service->Save();
     if (!divergence.empty()) err << "starcut play: replay diverged: " << divergence << "\n";
     if (options.record) {
         recording.frames = frames;

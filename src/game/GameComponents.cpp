@@ -15,6 +15,7 @@
 #include "game/ParticleRenderer.h"
 #include "game/ui/LevelIndexView.h"
 #include "game/PlatformMotion.h"
+#include "game/TilingUvScaler.h"
 #include "game/Player.h"
 #include "game/Unbreakable.h"
 #include "parvo/FullScreenInputHandler.h"
@@ -38,6 +39,7 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<PlatformMotion>("PlatformMotion");
     ComponentRegistry::Register<LevelIndexView>("LevelIndexView");
     ComponentRegistry::Register<ParticleRenderer>("ParticleRenderer");
+    ComponentRegistry::Register<TilingUvScaler>("TilingUvScaler");
 
     Engine::Resources::RegisterLoader<LevelTableAsset>({".asset"}, &LevelTableAsset::Read);
 }

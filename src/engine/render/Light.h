@@ -22,6 +22,10 @@ public:
 
     // Towards where the light goes, in world space.
     Vector3 Direction() const;
+
+    // The light the renderer uses: the first enabled one on an active object, scenes in load
+    // order (the game scene first); null when there is none.
+    static Light* Active();
 };
 
 }  // namespace Engine

@@ -67,13 +67,7 @@ SceneContents GatherScene() {
     Gather(lines);
     for (const LineRenderer* l : lines)
         if (l->Enabled() && l->PositionCount() >= 2) contents.lines.push_back(l);
-    std::vector<Light*> lights;
-    Gather(lights);
-    for (const Light* l : lights)
-        if (l->Enabled()) {
-            contents.light = l;
-            break;
-        }
+    contents.light = Light::Active();
     return contents;
 }
 

@@ -1,0 +1,95 @@
+#include "app/PlayView.h"
+
+#include <charconv>
+#include <cstdlib>
+
+#include <nlohmann/json.hpp>
+
+#include "app/CommandLine.h"
+#include "engine/core/Log.h"
+
+namespace {
+
+bool ParseSize(const std::string& text, int& width, int& height) {
+    const auto x = text.find('x');
+    if (x == std::string::npos) return false;
+    const char* begin = text.data();
+    const auto [endW, errorW] = std::from_chars(begin, begin + x, width);
+    const auto [endH, errorH] = std::from_chars(begin + x + 1, begin + text.size(), height);
+    return errorW == std::errc() && errorH == std::errc() && endW == begin + x && endH == begin + text.size() &&
+           width >= 16 && height >= 16 && width <= 16384 && height <= 16384;
+}
+
+}  // namespace
+
+std::optional<bool> PlayViewOptions::Read(const std::vector<std::string>& args, std::size_t& index, std::ostream& err) {
+    if (args[index] == "--windowed") return windowed = true;
+    if (args[index] == "--fullscreen") return fullscreen = true;
+    std::optional<CommandLine::OptionValue> option;
+    if ((option = CommandLine::ReadOption(args, index, "--resolution"))) {
+        if (option->missing || !ParseSize(option->value, width, height)) {
+            err << "starcut play: --resolution needs WIDTHxHEIGHT, such as 540x960 (16 to 16384 each)\n";
+            return false;
+        }
+        return true;
+    }
+    if ((option = CommandLine::ReadOption(args, index, "--screenshot"))) {
+        if (option->missing || option->value.empty()) {
+            err << "starcut play: --screenshot needs a file name\n";
+            return false;
+        }
+        screenshot = option->value;
+        return true;
+    }
+    if ((option = CommandLine::ReadOption(args, index, "--frames"))) {
+        long value = 0;
+        const std::string& text = option->value;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (option->missing || error != std::errc() || end != text.data() + text.size() || value < 1) {
+            err << "starcut play: --frames needs a whole number of at least 1\n";
+            return false;
+        }
+        frames = value;
+        return true;
+    }
+    return std::nullopt;
+}
+
+std::unique_ptr<Engine::GameView> PlayView::Open(const PlayViewOptions& options, std::ostream& err, bool& fatal) {
+    fatal = false;
+    if (!options.WantsPicture()) return nullptr;
+    const bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+    // A screenshot needs no display: Mesa renders into SDL's invisible offscreen window.
+    if (options.screenshot && !display && !std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    Engine::WindowOptions window;
+    window.width = options.width;
+    window.height = options.height;
+    window.fullscreen = options.fullscreen && !options.screenshot;
+    window.hidden = options.screenshot.has_value();
+    std::string error;
+    auto view = Engine::GameView::Open(window, error);
+    if (view) return view;
+    if (options.screenshot) {
+        err << "starcut play: cannot render the screenshot: " << error << "\n";
+        fatal = true;
+    } else {
+        err << "starcut play: no window (" << error << "); playing headless\n";
+        Engine::Log::Warning("starcut play: no window (" + error + "); playing headless");
+    }
+    return nullptr;
+}
+
+bool PlayView::WriteScreenshot(Engine::GameView& view, const std::string& file, std::ostream& out, std::ostream& err) {
+    const Engine::Picture picture = view.Screenshot();
+    std::string error;
+    if (!picture.WritePng(file, error)) {
+        err << "starcut play: " << error << "\n";
+        return false;
+    }
+    nlohmann::ordered_json line;
+    line["screenshot"] = file;
+    line["width"] = picture.width;
+    line["height"] = picture.height;
+    out << line.dump() << "\n";
+    return true;
+}
