@@ -16,10 +16,15 @@ build: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
 	cmake --build $(BUILD) -j $(JOBS)
 
-# Until there is a window, run lets the bot play a few levels headless on the virtual clock and
-# prints one line per level and the summary.
+# With a display, run opens the game in a window (mouse = finger, Escape quits); without one it
+# says so and lets the bot play a few levels headless on the virtual clock, one line per level and the summary.
 run: build
-	./$(BUILD)/starcut play --headless --autoplay --levels 5 --seed 1
+	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
+		./$(BUILD)/starcut play --windowed; \
+	else \
+		echo "make run: no display (DISPLAY and WAYLAND_DISPLAY are unset); playing headless"; \
+		./$(BUILD)/starcut play --headless --autoplay --levels 5 --seed 1; \
+	fi
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)

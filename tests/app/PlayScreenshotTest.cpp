@@ -36,6 +36,8 @@ protected:
 };
 
 TEST_F(PlayScreenshotTest, WritesThePictureOfALevelAfterItsFrames) {
+    // Mesa renders on the test's own thread: no driver threads alive when the leak check runs.
+    setenv("LP_NUM_THREADS", "0", 1);
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     const std::string file = (dataDir.Path() / "shot.png").string();
     std::string out, err;

@@ -59,6 +59,8 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         Graphics::Reset();
+        // Mesa renders on the test's own thread: no driver threads alive when the leak check runs.
+        setenv("LP_NUM_THREADS", "0", 1);
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         std::string error;
         view = GameView::Open({.width = 180, .height = 320, .hidden = true}, error);
