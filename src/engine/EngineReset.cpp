@@ -9,6 +9,7 @@
 #include "engine/platform/LowMemory.h"
 #include "engine/platform/PointerEvents.h"
 #include "engine/platform/Screen.h"
+#include "engine/render/Graphics.h"
 
 namespace Engine {
 
@@ -20,6 +21,7 @@ void ResetEngine() {
     Screen::Reset();
     Display::Reset();
     LowMemory::Reset();
+    Graphics::Reset();  // the default render pipeline settings
     Application::Reset();  // phase entries, clock, time
     Log::Reset();
 }

@@ -14,6 +14,9 @@ namespace Engine {
 
 class RenderPipelineSettings final : public Resource {
 public:
+    RenderPipelineSettings() = default;
+    explicit RenderPipelineSettings(int shadowmapResolution) : mainLightShadowmapResolution(shadowmapResolution) {}
+
     const char* TypeName() const override { return "RenderPipelineSettings"; }
 
     // Size of the 3D picture relative to the render size, in (0, 2].
