@@ -86,7 +86,22 @@ void World::MoveToScene(GameObject& object, Scene& scene) {
 
 Ref<Component>& World::CurrentSlot(std::type_index type) { return State().current[type]; }
 
-std::vector<Ref<Component>>& World::List(std::type_index type) { return State().lists[type]; }
+void World::AddToList(std::type_index type, Component* component) {
+    auto& list = State().lists[type];
+    std::erase_if(list, [component](const Ref<Component>& r) { return !r || r.Get() == component; });
+    list.emplace_back(component);
+}
+
+void World::RemoveFromList(std::type_index type, Component* component) {
+    std::erase_if(State().lists[type], [component](const Ref<Component>& r) { return !r || r.Get() == component; });
+}
+
+std::vector<Component*> World::ListedComponents(std::type_index type) {
+    std::vector<Component*> members;
+    for (const Ref<Component>& r : State().lists[type])
+        if (Component* c = r.Get(); c && c->IsActiveAndEnabled()) members.push_back(c);
+    return members;
+}
 
 std::size_t World::SceneCount() { return State().scenes.size(); }
 

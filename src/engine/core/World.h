@@ -34,7 +34,7 @@ public:
 
     // The world's small registries, emptied by Reset with everything else in the world: one current
     // component per type (the main camera, the current event system) and one ordered list per
-    // type (the raycasters, in the order they were enabled).
+    // type (the raycasters and the canvases, in the order they were enabled).
     template <class T>
     static T* Current() {
         return dynamic_cast<T*>(CurrentSlot(std::type_index(typeid(T))).Get());
@@ -43,9 +43,21 @@ public:
     static void SetCurrent(T* component) {
         CurrentSlot(std::type_index(typeid(T))) = Ref<Component>(component);
     }
+    // Puts the component at the end of T's list (once); RemoveFromList takes it out.
     template <class T>
-    static std::vector<Ref<Component>>& Listed() {
-        return List(std::type_index(typeid(T)));
+    static void AddToList(T* component) {
+        AddToList(std::type_index(typeid(T)), component);
+    }
+    template <class T>
+    static void RemoveFromList(T* component) {
+        RemoveFromList(std::type_index(typeid(T)), component);
+    }
+    // T's list: the live, active and enabled members, in the order they were added.
+    template <class T>
+    static std::vector<T*> Listed() {
+        std::vector<T*> members;
+        for (Component* c : ListedComponents(std::type_index(typeid(T)))) members.push_back(static_cast<T*>(c));
+        return members;
     }
 
     // Frame-loop steps.
@@ -69,7 +81,9 @@ private:
 
     static void Register(Component& component);
     static Ref<Component>& CurrentSlot(std::type_index type);
-    static std::vector<Ref<Component>>& List(std::type_index type);
+    static void AddToList(std::type_index type, Component* component);
+    static void RemoveFromList(std::type_index type, Component* component);
+    static std::vector<Component*> ListedComponents(std::type_index type);
     static Scene& AddScene(const std::string& name);
     // Drops the scene's record; its objects must be gone or moved already.
     static void RemoveScene(Scene& scene);

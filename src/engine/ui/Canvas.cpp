@@ -4,6 +4,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 #include "engine/platform/Screen.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Graphic.h"
@@ -14,11 +15,6 @@ namespace {
 UiDrawList& LastScreenDrawList() {
     static UiDrawList list;
     return list;
-}
-
-std::vector<Ref<Canvas>>& EnabledCanvases() {
-    static std::vector<Ref<Canvas>> enabled;
-    return enabled;
 }
 
 void CollectGraphics(const GameObject& object, const Canvas& canvas, std::vector<Graphic*>& out) {
@@ -73,9 +69,7 @@ void Canvas::BuildDrawList(UiDrawList& list) const {
 }
 
 std::vector<Canvas*> Canvas::All() {
-    std::vector<Canvas*> all;
-    for (const Ref<Canvas>& c : EnabledCanvases())
-        if (Canvas* canvas = c.Get(); canvas && canvas->IsActiveAndEnabled()) all.push_back(canvas);
+    std::vector<Canvas*> all = World::Listed<Canvas>();
     std::stable_sort(all.begin(), all.end(), [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     return all;
 }
@@ -93,13 +87,11 @@ void Canvas::OnEnable() {
     static const int layoutEntry = Application::AddEngineService(FramePhase::LateServices, "ui draw list",
                                                                  [] { LastScreenDrawList() = BuildScreenDrawList(); });
     (void)layoutEntry;
-    auto& list = EnabledCanvases();
-    std::erase_if(list, [this](const Ref<Canvas>& c) { return !c || c.Get() == this; });
-    list.emplace_back(this);
+    World::AddToList<Canvas>(this);
 }
 
 void Canvas::OnDisable() {
-    std::erase_if(EnabledCanvases(), [this](const Ref<Canvas>& c) { return !c || c.Get() == this; });
+    World::RemoveFromList<Canvas>(this);
 }
 
 }  // namespace Engine

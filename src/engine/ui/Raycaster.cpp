@@ -5,27 +5,13 @@
 #include "engine/core/World.h"
 
 namespace Engine {
-namespace {
 
-std::vector<Ref<Component>>& Registered() { return World::Listed<Raycaster>(); }
+void Raycaster::OnEnable() { World::AddToList<Raycaster>(this); }
 
-}  // namespace
-
-void Raycaster::OnEnable() {
-    auto& list = Registered();
-    std::erase_if(list, [this](const Ref<Component>& r) { return !r || r.Get() == this; });
-    list.emplace_back(this);
-}
-
-void Raycaster::OnDisable() {
-    std::erase_if(Registered(), [this](const Ref<Component>& r) { return !r || r.Get() == this; });
-}
+void Raycaster::OnDisable() { World::RemoveFromList<Raycaster>(this); }
 
 std::vector<Raycaster*> Raycaster::All() {
-    std::vector<Raycaster*> all;
-    for (const Ref<Component>& r : Registered())
-        if (auto* raycaster = static_cast<Raycaster*>(r.Get()); raycaster && raycaster->IsActiveAndEnabled())
-            all.push_back(raycaster);
+    std::vector<Raycaster*> all = World::Listed<Raycaster>();
     std::stable_sort(all.begin(), all.end(), [](const Raycaster* a, const Raycaster* b) { return a->Priority() > b->Priority(); });
     return all;
 }
