@@ -269,7 +269,8 @@ struct FieldTraits<T, std::enable_if_t<std::is_floating_point_v<T>>> : PlainCopy
     }
     // JSON has no infinity or NaN (they would be written as null, which reads back as an error
     // at every start): an infinite value is kept as the largest finite one, NaN as 0.
-    static JsonOut Write(const T& v, FieldWriteContext&) {
+    static JsonOut Write(const T& v, FieldWriteContext&) { return Finite(v); }
+    static T Finite(T v) {
         if (std::isnan(v)) return T(0);
         if (std::isinf(v)) return v > 0 ? std::numeric_limits<T>::max() : std::numeric_limits<T>::lowest();
         return v;
@@ -300,6 +301,7 @@ struct FieldTraits<std::string> : PlainCopy<std::string> {
 // or an array of all components.
 template <class T, int N>
 struct ComponentsTraits : PlainCopy<T> {
+    static float Finite(float v) { return FieldTraits<float>::Finite(v); }
     static void Read(const nlohmann::json& j, T& out, const std::string& p, FieldReadContext& c,
                      const char* const (&names)[N], float* (&slots)[N]) {
         // One bad component leaves the whole value as it was.
@@ -328,7 +330,7 @@ struct FieldTraits<Vector2> : ComponentsTraits<Vector2, 2> {
         float* slots[2] = {&v.x, &v.y};
         ComponentsTraits::Read(j, v, p, c, names, slots);
     }
-    static JsonOut Write(const Vector2& v, FieldWriteContext&) { return {v.x, v.y}; }
+    static JsonOut Write(const Vector2& v, FieldWriteContext&) { return {Finite(v.x), Finite(v.y)}; }
 };
 
 template <>
@@ -338,7 +340,7 @@ struct FieldTraits<Vector3> : ComponentsTraits<Vector3, 3> {
         float* slots[3] = {&v.x, &v.y, &v.z};
         ComponentsTraits::Read(j, v, p, c, names, slots);
     }
-    static JsonOut Write(const Vector3& v, FieldWriteContext&) { return {v.x, v.y, v.z}; }
+    static JsonOut Write(const Vector3& v, FieldWriteContext&) { return {Finite(v.x), Finite(v.y), Finite(v.z)}; }
 };
 
 template <>
@@ -348,7 +350,7 @@ struct FieldTraits<Vector4> : ComponentsTraits<Vector4, 4> {
         float* slots[4] = {&v.x, &v.y, &v.z, &v.w};
         ComponentsTraits::Read(j, v, p, c, names, slots);
     }
-    static JsonOut Write(const Vector4& v, FieldWriteContext&) { return {v.x, v.y, v.z, v.w}; }
+    static JsonOut Write(const Vector4& v, FieldWriteContext&) { return {Finite(v.x), Finite(v.y), Finite(v.z), Finite(v.w)}; }
 };
 
 template <>
@@ -359,7 +361,7 @@ struct FieldTraits<Quaternion> : ComponentsTraits<Quaternion, 4> {
         ComponentsTraits::Read(j, q, p, c, names, slots);
         q = glm::length(q) > 0.0f ? glm::normalize(q) : Math::Identity();
     }
-    static JsonOut Write(const Quaternion& q, FieldWriteContext&) { return {q.x, q.y, q.z, q.w}; }
+    static JsonOut Write(const Quaternion& q, FieldWriteContext&) { return {Finite(q.x), Finite(q.y), Finite(q.z), Finite(q.w)}; }
 };
 
 template <>
@@ -374,7 +376,7 @@ struct FieldTraits<Color> : ComponentsTraits<Color, 4> {
         }
         ComponentsTraits::Read(j, v, p, c, names, slots);
     }
-    static JsonOut Write(const Color& v, FieldWriteContext&) { return {v.r, v.g, v.b, v.a}; }
+    static JsonOut Write(const Color& v, FieldWriteContext&) { return {Finite(v.r), Finite(v.g), Finite(v.b), Finite(v.a)}; }
 };
 
 template <class T>

@@ -106,6 +106,29 @@ TEST(FieldArchive, AbsentKeysKeepDefaultsAndUnknownKeysAreIgnored) {
     EXPECT_EQ(again.inner.offset, record.inner.offset);
 }
 
+// JSON has no infinity or NaN: written as null they would fail to read at every start.
+TEST(FieldArchive, NonFiniteNumbersAreWrittenSoThatTheyReadBack) {
+    const struct {
+        float written;
+        float read;
+    } cases[] = {
+        {std::numeric_limits<float>::infinity(), std::numeric_limits<float>::max()},
+        {-std::numeric_limits<float>::infinity(), std::numeric_limits<float>::lowest()},
+        {std::numeric_limits<float>::quiet_NaN(), 0.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.written);
+        Record record;
+        record.speed = c.written;
+        record.inner.offset.y = c.written;
+        Record again;
+        const auto result = ReadFields(Parse(WriteFields(record).dump()), again);
+        EXPECT_TRUE(result.Ok()) << result.errors[0];
+        EXPECT_EQ(again.speed, c.read);
+        EXPECT_EQ(again.inner.offset.y, c.read);
+    }
+}
+
 TEST(FieldArchive, MistypedMembersNameTheLineAndPath) {
     Record record;
     const auto result = ReadFields(Parse("{\n \"speed\": \"fast\",\n \"items\": [{\"count\": 1.5}],\n \"extra\": 0\n}"),
