@@ -225,6 +225,9 @@ void Main::OnPointerUp(Engine::PointerEventData& eventData) {
 Engine::Coroutine Main::CoLevel() {
     hitStopPower = 0.0f;
     throws = cuts = impales = deflects = 0;
+    // The level's lighting first, so that the level is built under its light.
+    if (const auto lighting = levelTable.GetLightingSceneName(currentLevelIndex))
+        co_await lightingSceneLoader.CoLoad("Lighting_" + *lighting, nullptr);
     if (!LoadLevel()) {
         // The level cannot be played: pass over it, so that the progress can move on beyond it.
         if (currentLevelIndex == saveData.levelIndex) saveData.levelIndex = currentLevelIndex + 1;

@@ -26,6 +26,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/ui/LevelIndexView.h"
+#include "parvo/LightingSceneLoader.h"
 #include "parvo/hypercasual/ui/LevelComplete.h"
 #include "parvo/hypercasual/ui/ToggleButton.h"
 
@@ -189,6 +190,7 @@ private:
     int playedIndex = 0;  // the index the current pass loaded
     AbTests abTests;
     LevelTable levelTable;
+    Parvo::LightingSceneLoader lightingSceneLoader;
     std::shared_ptr<Engine::Template> bulletPrefab;
     std::unique_ptr<Engine::MaterialSet> materialSet;  // none when the table names no set
     LevelSettings levelSettings;
