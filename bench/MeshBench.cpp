@@ -11,7 +11,7 @@
 #include <unordered_map>
 
 #include "Compare.h"
-#include "engine/render/Mesh.h"
+#include "engine/core/Mesh.h"
 #include "parvo/mesh/Model.h"
 #include "parvo/mesh/ModelGenerator.h"
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "engine/render/Color32.h"
+#include "engine/core/Color32.h"
 #include "parvo/SimpleThreadPool.h"
 #include "parvo/TriangleParticleRenderer.h"
 

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "engine/physics/BoxCollider.h"
-#include "engine/render/Mesh.h"
+#include "engine/core/Mesh.h"
 #include "game/Bullet.h"
 #include "game/GameFixture.h"
 #include "game/IEnemyPart.h"

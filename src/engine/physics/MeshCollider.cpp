@@ -6,7 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/physics/BulletMath.h"
-#include "engine/render/Mesh.h"
+#include "engine/core/Mesh.h"
 
 namespace Engine {
 

@@ -10,7 +10,7 @@
 
 #include <epoxy/gl.h>
 
-#include "engine/render/Mesh.h"
+#include "engine/core/Mesh.h"
 #include "engine/render/gl/GlMesh.h"
 
 namespace Engine {

@@ -9,7 +9,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/FieldArchive.h"
-#include "engine/render/Mesh.h"
+#include "engine/core/Mesh.h"
 
 namespace Engine {
 

@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/render/Mesh.h"
+#include "engine/core/Mesh.h"
 
 namespace Engine {
 

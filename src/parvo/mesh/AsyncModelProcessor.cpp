@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <unordered_map>
 
-#include "engine/render/Mesh.h"
+#include "engine/core/Mesh.h"
 
 namespace Parvo {
 namespace {

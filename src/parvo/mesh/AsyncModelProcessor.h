@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "engine/render/Color32.h"
+#include "engine/core/Color32.h"
 #include "parvo/ThreadPool.h"
 #include "parvo/mesh/Model.h"
 #include "parvo/mesh/Plane.h"

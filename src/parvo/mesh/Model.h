@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "engine/render/Color32.h"
-#include "engine/render/Mesh.h"
+#include "engine/core/Color32.h"
+#include "engine/core/Mesh.h"
 #include "parvo/mesh/Face.h"
 #include "parvo/mesh/FlatMap.h"
 #include "parvo/mesh/HalfEdge.h"

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "engine/core/Math.h"
-#include "engine/render/Color32.h"
+#include "engine/core/Color32.h"
 #include "parvo/mesh/VertexPosition.h"
 
 namespace Parvo {

@@ -6,7 +6,7 @@
 
 #include "ModelCorpus.h"
 #include "engine/core/LogRecorder.h"
-#include "engine/render/Mesh.h"
+#include "engine/core/Mesh.h"
 #include "parvo/CallJob.h"
 #include "parvo/mesh/AsyncModelProcessor.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "engine/render/Mesh.h"
+#include "engine/core/Mesh.h"
 
 using Engine::Mesh;
 using Engine::Vector3;
