@@ -18,12 +18,28 @@ constexpr int PauseFrames = 40;
 
 }  // namespace
 
+std::optional<Engine::Vector3> PickPartPoint(const std::vector<Engine::Vector3>& points, int turn) {
+    if (points.empty()) return std::nullopt;
+    const auto highest = std::max_element(points.begin(), points.end(),
+                                          [](const Engine::Vector3& a, const Engine::Vector3& b) { return a.y < b.y; });
+    if (turn % 2 == 0 || points.size() == 1) return *highest;
+    // The others, skipping the highest one.
+    const auto highestIndex = static_cast<std::size_t>(highest - points.begin());
+    std::size_t index = static_cast<std::size_t>(turn / 2) % (points.size() - 1);
+    if (index >= highestIndex) ++index;
+    return points[index];
+}
+
 std::optional<Engine::Vector3> AutoplayBot::PickTarget(const Main& main) {
     const Level* level = main.CurrentLevel();
     if (!level || !level->GetPlayer()) return std::nullopt;
     float distance = 0.0f;
-    if (const IEnemy* enemy = level->FindNearestEnemy(distance, level->GetPlayer()->HeadPosition()))
+    if (const IEnemy* enemy = level->FindNearestEnemy(distance, level->GetPlayer()->HeadPosition())) {
+        std::vector<Engine::Vector3> points;
+        enemy->CollectPartPoints(points);
+        if (const auto point = PickPartPoint(points, partTurn++)) return point;
         return enemy->CenterBodyPosition();
+    }
     const auto& obstacles = level->Unbreakables();
     if (obstacles.empty()) return std::nullopt;
     const Unbreakable* obstacle = obstacles[static_cast<std::size_t>(obstacleTurn++) % obstacles.size()];

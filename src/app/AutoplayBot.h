@@ -1,8 +1,10 @@
 #pragma once
 // A player made of code: between frames it looks at the level through the game's own queries
-// (the nearest enemy, else an obstacle, projected by the game camera) and strokes across what
-// it sees with pointer events, the way a finger would: press, a few moves, release; every third
-// stroke bends sharply halfway, for the curve gesture. It never touches the blade or the player.
+// (the nearest enemy's part points, else an obstacle, projected by the game camera) and strokes
+// across what it sees with pointer events, the way a finger would: press, a few moves, release;
+// every third stroke bends sharply halfway, for the curve gesture. It aims at the enemy's highest
+// part (the head of a standing figure) and every other stroke at its other parts in turn. It
+// never touches the blade or the player.
 
 #include <optional>
 #include <vector>
@@ -25,4 +27,9 @@ private:
     int wait = 30;       // frames until the next stroke
     int strokes = 0;
     int obstacleTurn = 0;
+    int partTurn = 0;
 };
+
+// The part point a stroke aims at: the highest of `points` on even turns, the others in turn on
+// odd ones; none when there are no points.
+std::optional<Engine::Vector3> PickPartPoint(const std::vector<Engine::Vector3>& points, int turn);
