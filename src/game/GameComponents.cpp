@@ -4,11 +4,17 @@
 #include "engine/core/Resources.h"
 #include "engine/physics/ArticulatedBody.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Joint.h"
+#include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshFilter.h"
 #include "game/Bullet.h"
+#include "game/Enemy.h"
+#include "game/EnemyAttachment.h"
+#include "game/EnemyPart.h"
+#include "game/LandDetector.h"
 #include "game/Level.h"
 #include "game/LevelTableAsset.h"
 #include "game/Main.h"
@@ -36,6 +42,10 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<Bullet>("Bullet");
     ComponentRegistry::Register<Player>("Player");
     ComponentRegistry::Register<Unbreakable>("Unbreakable");
+    ComponentRegistry::Register<Enemy>("Enemy");
+    ComponentRegistry::Register<EnemyPart>("EnemyPart");
+    ComponentRegistry::Register<EnemyAttachment>("EnemyAttachment");
+    ComponentRegistry::Register<LandDetector>("LandDetector");
     ComponentRegistry::Register<PlatformMotion>("PlatformMotion");
     ComponentRegistry::Register<LevelIndexView>("LevelIndexView");
     ComponentRegistry::Register<ParticleRenderer>("ParticleRenderer");

@@ -33,6 +33,8 @@ public:
     // `last`: this is the only required enemy still alive.
     virtual void ManualFixedUpdate(float deltaTime, const Engine::Vector3& playerHeadPosition, bool last) = 0;
     virtual void ManualUpdate(float deltaTime) = 0;
+    // The enemy's body killed the player: it stops walking at the player.
+    virtual void OnKillPlayer() = 0;
     // Appends the world centres of its body parts.
     virtual void CollectPartPoints(std::vector<Engine::Vector3>& points) const = 0;
 };

@@ -19,6 +19,7 @@
 #include "engine/ui/PointerHandlers.h"
 #include "game/AbTests.h"
 #include "game/DamageType.h"
+#include "game/SoundMaterial.h"
 #include "game/Level.h"
 #include "game/LevelTable.h"
 #include "game/Player.h"
@@ -150,6 +151,8 @@ public:
     void UpdateCameraZoom(float deltaTime);
     float DistanceFromCamera(const Engine::Vector3& p) const;
     void PlaySe(const std::string& name, float baseVolume, float pitch, const Engine::Vector3& position);
+    // The knock of an enemy part striking something: louder with speed, higher for light parts.
+    void PlayCollisionSound(const Engine::Vector3& position, float speed, float mass, SoundMaterial material);
     // A blade's outcome, counted for the level's report.
     void CountHit(DamageType outcome);
 

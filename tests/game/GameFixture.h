@@ -51,6 +51,7 @@ public:
         lastSeen = last;
     }
     void ManualUpdate(float) override {}
+    void OnKillPlayer() override {}
     void CollectPartPoints(std::vector<Engine::Vector3>& points) const override { points.push_back(Position()); }
 };
 

@@ -1,0 +1,160 @@
+#include "game/Enemy.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/ArticulatedBody.h"
+#include "engine/render/Material.h"
+#include "engine/render/MaterialSet.h"
+#include "game/EnemyPart.h"
+#include "game/Level.h"
+#include "game/Main.h"
+
+Enemy::Enemy() = default;
+Enemy::~Enemy() = default;
+
+bool Enemy::Active() const { return alive && Owner().ActiveInHierarchy(); }
+
+Engine::Vector3 Enemy::CenterBodyPosition() const {
+    return hips ? hips->WorldCenterOfMass() : GetTransform().Position();
+}
+
+bool Enemy::HasLeg() const { return upperLegL || upperLegR; }
+
+const LevelSettings& Enemy::GetLevelSettings() const {
+    static const LevelSettings defaults;
+    return level ? level->GetSettings() : defaults;
+}
+
+std::vector<Engine::Ref<EnemyPart>*> Enemy::LimbSlots() {
+    return {&head, &upperLegL, &upperLegR, &lowerLegL, &lowerLegR, &upperArmL, &upperArmR, &lowerArmL, &lowerArmR};
+}
+
+void Enemy::ManualStart(Level& startedBy, const Engine::MaterialSet* materialSet) {
+    level = &startedBy;
+    if (!hips) {
+        // Without hips there is no figure to start or control: the level plays on without it.
+        Engine::Log::Error("Enemy " + Owner().PathFrom(startedBy.Owner()) + ": hips is missing; the enemy is skipped");
+        alive = false;
+        Owner().SetActive(false);
+        return;
+    }
+    alive = true;
+    sleeping = settings.startsSleeping;
+    approxRadius = 0.0f;
+
+    // Controllers, each with the part's rest rotation relative to the figure.
+    const Engine::Quaternion toRoot = glm::inverse(GetTransform().Rotation());
+    const auto rotationPid = [&toRoot](const Engine::Ref<EnemyPart>& part,
+                                       const std::shared_ptr<Parvo::PidSettings>& gains) {
+        return part ? std::make_unique<Parvo::PidControllerRotation>(gains, toRoot * part->Rotation()) : nullptr;
+    };
+    headPid = rotationPid(head, settings.headPid);
+    hipsPid = rotationPid(hips, settings.hipsPid);
+    upperLegLPid = rotationPid(upperLegL, settings.upperLegPid);
+    upperLegRPid = rotationPid(upperLegR, settings.upperLegPid);
+    lowerLegLPid = rotationPid(lowerLegL, settings.lowerLegPid);
+    lowerLegRPid = rotationPid(lowerLegR, settings.lowerLegPid);
+    shieldArmPid = rotationPid(upperArmL, settings.shieldArmPid);
+    movePidL = upperLegL ? std::make_unique<Parvo::PidController3>(settings.movePid) : nullptr;
+    movePidR = upperLegR ? std::make_unique<Parvo::PidController3>(settings.movePid) : nullptr;
+
+    EnemyPart::ManualStartRecursive(hips->Owner(), this);
+    initialSurfaceAreaSum = currentSurfaceAreaSum = SurfaceSumOfHips();
+
+    // Measured after the parts have their meshes: before that their colliders have no shape.
+    approxRadius = hips->GetBoundingRadius();
+    const Engine::Vector3 centre = hips->WorldCenterOfMass();
+    for (const Engine::Ref<EnemyPart>* slot : LimbSlots())
+        if (*slot) approxRadius = std::max(approxRadius, (*slot)->CalcFarestDistance(centre));
+
+    Main::ReplaceMaterialsInMaterialSet(Owner(), materialSet);
+    if (materialSet && settings.deathMaterial)
+        if (auto replaced = materialSet->Find(settings.deathMaterial->Name())) settings.deathMaterial = replaced;
+
+    punchLTimer = PunchInterval();
+    punchRTimer = PunchInterval();
+    hasHead = static_cast<bool>(head);
+}
+
+void Enemy::InitializeEnabledOnDeath() {
+    if (enabledOnDeath) enabledOnDeath->SetActive(false);
+    initializeEnabledOnDeathCalled = true;
+}
+
+float Enemy::PunchInterval() const {
+    const float r = Engine::Random::Value();
+    const float p = std::clamp(settings.punchDistribution, 0.0f, 1.0f);
+    return (r + (0.5f - r) * p) / (0.5f * settings.punchProbability);
+}
+
+void Enemy::SetDampings(float damping) {
+    std::vector<Engine::ArticulatedBody*> links;
+    Owner().GetComponentsInChildren(links);
+    for (Engine::ArticulatedBody* link : links) {
+        link->SetLinearDamping(damping);
+        link->SetAngularDamping(damping);
+    }
+}
+
+void Enemy::ManualUpdate(float) {
+    if (!Owner().ActiveInHierarchy() || !hips) return;
+    if (hips->BodyTransform().Position().y < -2.0f) Die();
+    if (LostLethalHead()) Die();
+}
+
+bool Enemy::LostLethalHead() const { return hasHead && GetLevelSettings().headIsLethal && !head; }
+
+float Enemy::SurfaceSumOfHips() const { return hips ? EnemyPart::SumSurfaceAreaRecursive(hips->Owner()) : 0.0f; }
+
+void Enemy::CollectPartPoints(std::vector<Engine::Vector3>& points) const {
+    for (const Engine::Ref<EnemyPart>* slot : {&hips, &head, &upperLegL, &upperLegR, &lowerLegL, &lowerLegR,
+                                                &upperArmL, &upperArmR, &lowerArmL, &lowerArmR})
+        if (*slot) points.push_back((*slot)->WorldCenterOfMass());
+}
+
+void Enemy::Damage(float damage, DamageType type, EnemyPart&, float shockMultiplier) {
+    Shock(damage * shockMultiplier);
+    const bool wasAlive = alive;
+    if (type != DamageType::Impact) {
+        sleeping = false;
+        if (type == DamageType::Cut) {
+            currentSurfaceAreaSum = SurfaceSumOfHips();
+            if (initialSurfaceAreaSum > 0.0f && currentSurfaceAreaSum / initialSurfaceAreaSum <= settings.deathThreashold) {
+                Die();
+                type = DamageType::Kill;
+            }
+            if (LostLethalHead()) {
+                Die();
+                type = DamageType::Kill;
+            }
+        }
+    }
+    if (wasAlive && !settings.optional && level) level->OnHitEnemy(damage, static_cast<int>(type));
+}
+
+void Enemy::Shock(float amount) { shock += amount; }
+
+void Enemy::UpdateShock(float deltaTime) { shock *= std::clamp(1.0f - settings.shockRecovery * deltaTime, 0.0f, 1.0f); }
+
+void Enemy::Die() {
+    if (!alive) return;
+    alive = false;
+    if (hips) hips->OnDie();
+    if (enabledOnDeath) enabledOnDeath->SetActive(true);
+}
+
+void Enemy::OnDestroyPart(EnemyPart& part) {
+    for (Engine::Ref<EnemyPart>* slot : LimbSlots())
+        if (slot->Get() == &part) *slot = nullptr;
+}
+
+void Enemy::OnLand(const Engine::Vector3& normal, bool entering) {
+    const int version = GetLevelSettings().landDetectorVersion;
+    if (version > 3) landNormal += normal;
+    else if (version == 3 && entering) landNormal = normal;
+}
