@@ -1,0 +1,248 @@
+// The enemies' control through real physics: the shipped figures stand, walk to the player and
+// recover from a hard push; control is withheld asleep, dead and knocked away, and for the hips
+// and legs in the air; shock fades by the recovery switch; torques go as plain torques or couples.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "game/EnemyFixture.h"
+
+namespace {
+
+using Engine::Vector3;
+
+const LevelSettings Shipped{.landDetectorVersion = 8, .fixShockRecoveryBug = true, .failureVersion = 8,
+                            .headIsLethal = true, .controlVersion = 17, .targetingVersion = 12};
+
+float TiltDegrees(const EnemyPart& part) {
+    const float up = Engine::Math::Up(part.Rotation()).y;
+    return std::acos(std::clamp(up, -1.0f, 1.0f)) * Engine::Math::Rad2Deg;
+}
+
+class EnemyControlTest : public EnemyWorldTest {
+protected:
+    // An empty world again with one started enemy from `path`; `prepare` runs before the start.
+    Enemy* Spawn(const std::string& path, const LevelSettings& settings = Shipped,
+                 const Vector3& position = Vector3(0.0f), const std::function<void(Enemy&)>& prepare = {}) {
+        TearDown();
+        SetUp();
+        enemy = AddEnemy(position, path);
+        if (!enemy) return nullptr;
+        if (prepare) prepare(*enemy);
+        StartLevel(settings);
+        return enemy;
+    }
+    // Steps toward a player head at `player`, with `each` after every step.
+    void Run(float seconds, const Vector3& player, const std::function<void()>& each = {}) {
+        for (int i = 0; i < static_cast<int>(std::lround(seconds / Step)); ++i) {
+            StepPhysics(1, player);
+            if (each) each();
+        }
+    }
+    EnemyPart& Hips() const { return *enemy->hips; }
+
+    Enemy* enemy = nullptr;
+};
+
+struct Figure {
+    const char* path;
+    bool walks;
+};
+const Figure Figures[] = {
+    {"Enemies/Walker", true},
+};
+
+// Sleepers are woken by a hit that does no damage; the others are left as they start.
+void Wake(Enemy& e) { e.Damage(0.0f, DamageType::Deflect, *e.hips, 0.0f); }
+
+TEST_F(EnemyControlTest, ShippedFiguresStandTwentySecondsAndStopWalkingOnceThePlayerIsKilled) {
+    for (const Figure& f : Figures) {
+        SCOPED_TRACE(f.path);
+        ASSERT_TRUE(Spawn(f.path));
+        Wake(*enemy);
+        enemy->OnKillPlayer();
+        const Vector3 start = Hips().WorldCenterOfMass();
+        float worstTilt = 0.0f, worstHeight = 0.0f;
+        Run(20.0f, Vector3(0.0f, 1.8f, 10.0f), [&] {
+            worstTilt = std::max(worstTilt, TiltDegrees(Hips()));
+            worstHeight = std::max(worstHeight, std::abs(Hips().WorldCenterOfMass().y - start.y));
+        });
+        const Vector3 end = Hips().WorldCenterOfMass();
+        EXPECT_TRUE(enemy->Alive());
+        EXPECT_LT(worstTilt, 5.0f);
+        EXPECT_LT(worstHeight, 0.03f * start.y);
+        EXPECT_LT(glm::length(Vector3(end.x - start.x, 0.0f, end.z - start.z)), 0.3f) << "it kept walking";
+    }
+}
+
+TEST_F(EnemyControlTest, ShippedFiguresWalkTenMetresToThePlayer) {
+    for (const Figure& f : Figures) {
+        if (!f.walks) continue;
+        SCOPED_TRACE(f.path);
+        ASSERT_TRUE(Spawn(f.path));
+        Wake(*enemy);
+        float seconds = 0.0f, worstTilt = 0.0f, worstLine = 0.0f;
+        bool arrived = false;
+        Run(25.0f, Vector3(0.0f, 1.8f, 12.0f), [&] {
+            if (arrived) return;
+            seconds += Step;
+            const Vector3 at = Hips().WorldCenterOfMass();
+            worstTilt = std::max(worstTilt, TiltDegrees(Hips()));
+            worstLine = std::max(worstLine, std::abs(at.x));
+            arrived = at.z >= 10.0f;
+        });
+        EXPECT_TRUE(arrived) << "after " << seconds << " s";
+        EXPECT_LT(worstTilt, 20.0f);
+        EXPECT_LT(worstLine, 0.5f);
+    }
+}
+
+TEST_F(EnemyControlTest, ShippedFiguresRecoverFromAHundredNewtonSecondPush) {
+    const Vector3 player(0.0f, 1.8f, 10.0f);
+    for (const Figure& f : Figures) {
+        SCOPED_TRACE(f.path);
+        ASSERT_TRUE(Spawn(f.path));
+        Wake(*enemy);
+        enemy->OnKillPlayer();
+        Run(1.0f, player);
+        const float height = Hips().WorldCenterOfMass().y;
+        Hips().AddForce(Vector3(100.0f, 0.0f, 0.0f), Engine::ForceMode::Impulse);
+        float leaned = 0.0f;
+        Run(0.5f, player, [&] { leaned = std::max(leaned, TiltDegrees(Hips())); });
+        Run(3.0f, player);
+        EXPECT_GT(leaned, 10.0f);
+        EXPECT_LT(TiltDegrees(Hips()), 5.0f);
+        EXPECT_NEAR(Hips().WorldCenterOfMass().y, height, 0.05f * height);
+        EXPECT_TRUE(enemy->Alive());
+    }
+}
+
+// Where the hips are after a few steps with the enemy stepped before each, or left alone. The
+// world is deterministic, so a step that applies no force leaves the very same poses.
+class ControlWithheldTest : public EnemyControlTest {
+protected:
+    struct Case {
+        const char* name;
+        LevelSettings settings;
+        std::function<void(Enemy&)> before, after;  // before and after the start
+        bool controlled;
+    };
+    Vector3 HipsAfter(const Case& c, bool stepped) {
+        Spawn("Enemies/Walker", c.settings, Vector3(0.0f, 0.01f, 0.0f), c.before);
+        if (c.after) c.after(*enemy);
+        for (int i = 0; i < 30; ++i) {
+            if (stepped) enemy->ManualFixedUpdate(Step, Vector3(3.0f, 1.8f, 10.0f), true);
+            Engine::Physics::Simulate(Step);
+        }
+        return Hips().WorldCenterOfMass();
+    }
+};
+
+TEST_F(ControlWithheldTest, AsleepDeadOrKnockedAwayTheStepAppliesNoForce) {
+    const auto knock = [](Enemy& e) {
+        std::vector<EnemyPart*> parts;
+        e.Owner().GetComponentsInChildren(parts);
+        for (EnemyPart* part : parts) part->SetVelocity(Vector3(12.0f, 0.0f, 0.0f));
+    };
+    const Case cases[] = {
+        {"awake", {.controlVersion = 17}, {}, {}, true},
+        {"asleep", {.controlVersion = 17}, [](Enemy& e) { e.settings.startsSleeping = true; }, {}, false},
+        {"dead", {.controlVersion = 17}, {}, [](Enemy& e) { e.Die(); }, false},
+        {"knocked away, controlVersion 17", {.controlVersion = 17}, {}, knock, false},
+        {"knocked away, controlVersion 16", {.controlVersion = 16}, {}, knock, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Vector3 alone = HipsAfter(c, false);
+        const Vector3 stepped = HipsAfter(c, true);
+        if (c.controlled) EXPECT_GT(glm::length(stepped - alone), 1e-4f);
+        else EXPECT_EQ(stepped, alone);
+    }
+}
+
+TEST_F(EnemyControlTest, InTheAirTheHipsAndLegsGoLimpFromLandDetectorVersion8ButTheHeadStillLooks) {
+    const Vector3 player(0.0f, 1.8f, 20.0f);
+    const struct {
+        int landDetectorVersion;
+        bool righted;
+    } cases[] = {{7, true}, {8, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.landDetectorVersion);
+        // Dropped from 6 m leaning 30° sideways: it falls for about a second before it lands.
+        ASSERT_TRUE(Spawn("Enemies/Walker", {.landDetectorVersion = c.landDetectorVersion, .controlVersion = 17},
+                          Vector3(0.0f, 6.0f, 0.0f), [](Enemy& e) {
+                              e.GetTransform().SetRotation(Engine::Math::Euler(Vector3(0.0f, 0.0f, 30.0f)));
+                          }));
+        Run(0.6f, player);
+        ASSERT_GT(Hips().WorldCenterOfMass().y, 2.5f) << "it landed already";
+        // Held, the hips are upright within a few degrees; limp, they keep most of the lean (the
+        // head's turn toward the player moves them a little through the neck).
+        if (c.righted) EXPECT_LT(TiltDegrees(Hips()), 5.0f);
+        else EXPECT_GT(TiltDegrees(Hips()), 18.0f);
+        const EnemyPart& head = *enemy->head;
+        const Vector3 look = Engine::Math::Forward(head.Rotation());
+        const Vector3 toPlayer = Engine::Math::Normalize(player - head.WorldCenterOfMass());
+        EXPECT_GT(glm::dot(look, toPlayer), std::cos(20.0f * Engine::Math::Deg2Rad));
+    }
+}
+
+TEST_F(EnemyControlTest, ShockFadesWithTheFixAndOtherwiseOnlyWithEyes) {
+    const struct {
+        bool fix, eyes, fades;
+    } cases[] = {{true, false, true}, {false, false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "fix " << c.fix << ", eyes " << c.eyes);
+        ASSERT_TRUE(Spawn("Enemies/Walker", {.landDetectorVersion = 8, .fixShockRecoveryBug = c.fix, .controlVersion = 17},
+                          Vector3(0.0f), [&](Enemy& e) {
+                              if (!c.eyes) e.eyes = {};
+                          }));
+        enemy->Shock(2.0f);
+        Run(1.0f, Vector3(0.0f, 1.8f, 10.0f));
+        // shockRecovery 1/s over one second of 1/120 s steps: (1 − 1/120)^120 ≈ 0.366.
+        if (c.fades) EXPECT_NEAR(enemy->ShockAmount(), 2.0f * std::pow(1.0f - Step, 120.0f), 1e-3f);
+        else EXPECT_EQ(enemy->ShockAmount(), 2.0f);
+    }
+}
+
+TEST_F(EnemyControlTest, TorqueRadiusZeroTurnsThePartAloneAndAboveZeroPushesBothWithNoNetForce) {
+    // Two free boxes without gravity or floor: the child at the origin (no joint, so its pivot is
+    // the origin too) and its parent a metre below.
+    const auto part = [](const char* name, const Vector3& position) {
+        auto* object = Engine::GameObject::Create(name);
+        object->GetTransform().SetPosition(position);
+        object->AddComponent<Engine::BoxCollider>()->SetSize(Vector3(0.2f));
+        auto* body = object->AddComponent<Engine::Rigidbody>();
+        body->SetUseGravity(false);
+        auto* p = object->AddComponent<EnemyPart>();
+        p->rBody = Engine::Ref<Engine::Rigidbody>(body);
+        return p;
+    };
+    const Vector3 torque(0.0f, 0.0f, 2.0f);
+    for (const float radius : {0.0f, 0.25f}) {
+        SCOPED_TRACE(radius);
+        TearDown();
+        SetUp();
+        Engine::DestroyImmediate(floor);
+        EnemyPart* child = part("Child", Vector3(0.0f));
+        EnemyPart* parent = part("Parent", Vector3(0.0f, -1.0f, 0.0f));
+        Enemy::Rotate(*child, *parent, torque, radius);
+        Engine::Physics::Simulate(Step);
+        EXPECT_GT(child->AngularVelocity().z, 0.0f);
+        const Vector3 momentum = child->Mass() * child->Velocity() + parent->Mass() * parent->Velocity();
+        EXPECT_LT(glm::length(momentum), 1e-5f);
+        if (radius == 0.0f) {
+            EXPECT_EQ(parent->Velocity(), Vector3(0.0f));
+            EXPECT_EQ(parent->AngularVelocity(), Vector3(0.0f));
+            EXPECT_EQ(child->Velocity(), Vector3(0.0f));
+        } else {
+            EXPECT_GT(glm::length(parent->Velocity()), 1e-3f);
+            EXPECT_LT(parent->AngularVelocity().z, 0.0f);
+        }
+    }
+}
+
+}  // namespace
