@@ -15,6 +15,10 @@
 #include "game/EnemyAttachment.h"
 #include "game/EnemyPart.h"
 #include "game/LandDetector.h"
+#include "game/Cannon.h"
+#include "game/CannonBall.h"
+#include "game/EyeController.h"
+#include "game/Eyes.h"
 #include "game/Level.h"
 #include "game/LevelTableAsset.h"
 #include "game/Main.h"
@@ -46,6 +50,10 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<EnemyPart>("EnemyPart");
     ComponentRegistry::Register<EnemyAttachment>("EnemyAttachment");
     ComponentRegistry::Register<LandDetector>("LandDetector");
+    ComponentRegistry::Register<Eyes>("Eyes");
+    ComponentRegistry::Register<EyeController>("EyeController");
+    ComponentRegistry::Register<Cannon>("Cannon");
+    ComponentRegistry::Register<CannonBall>("CannonBall");
     ComponentRegistry::Register<PlatformMotion>("PlatformMotion");
     ComponentRegistry::Register<LevelIndexView>("LevelIndexView");
     ComponentRegistry::Register<ParticleRenderer>("ParticleRenderer");

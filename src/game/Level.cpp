@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "game/CannonBall.h"
 #include "game/IEnemy.h"
 #include "game/Main.h"
 #include "game/Unbreakable.h"
@@ -26,15 +27,41 @@ void Level::ManualStart(Main* controller, const Player::Settings& playerSettings
     for (IEnemy* enemy : enemies) enemy->InitializeEnabledOnDeath();
     Owner().GetComponentsInChildren(unbreakables);
     Main::ReplaceMaterialsInMaterialSet(Owner(), materialSet);
+    cannonBalls.clear();
 }
 
 void Level::ManualFixedUpdate(float deltaTime, bool pointerDown, const Engine::Vector2& pointer) {
-    if (!player) return;
-    player->ManualFixedUpdate(deltaTime, pointerDown, pointer);
-    const auto required = std::count_if(enemies.begin(), enemies.end(), [](IEnemy* e) { return RequiredAlive(*e); });
-    const Engine::Vector3 head = player->HeadPosition();
-    for (IEnemy* enemy : enemies) enemy->ManualFixedUpdate(deltaTime, head, required == 1 && RequiredAlive(*enemy));
-    for (Unbreakable* obstacle : unbreakables) obstacle->ManualFixedUpdate(deltaTime);
+    if (player) {
+        player->ManualFixedUpdate(deltaTime, pointerDown, pointer);
+        const auto required =
+            std::count_if(enemies.begin(), enemies.end(), [](IEnemy* e) { return RequiredAlive(*e); });
+        const Engine::Vector3 head = player->HeadPosition();
+        for (IEnemy* enemy : enemies) enemy->ManualFixedUpdate(deltaTime, head, required == 1 && RequiredAlive(*enemy));
+        for (Unbreakable* obstacle : unbreakables) obstacle->ManualFixedUpdate(deltaTime);
+    }
+    StepCannonBalls(deltaTime);
+}
+
+void Level::OnFireCannonBall(CannonBall& cannonBall) {
+    cannonBall.Owner().SetParent(&Owner(), true);
+    cannonBalls.emplace_back(&cannonBall);
+}
+
+void Level::StepCannonBalls(float deltaTime) {
+    // Compacted in place: balls destroyed elsewhere are dropped unstepped, expired ones destroyed.
+    std::size_t kept = 0;
+    for (const Engine::Ref<CannonBall>& ref : cannonBalls) {
+        CannonBall* ball = ref.Get();
+        if (!ball) continue;
+        if (!ball->Alive()) {
+            Engine::Destroy(&ball->Owner());
+            continue;
+        }
+        // A ball still held at a gun point is stepped by its cannon, once per step.
+        if (ball->InFlight()) ball->ManualFixedUpdate(deltaTime);
+        cannonBalls[kept++] = ref;
+    }
+    cannonBalls.resize(kept);
 }
 
 void Level::ManualUpdate(float deltaTime) {

@@ -17,6 +17,7 @@ class MaterialSet;
 class Template;
 }  // namespace Engine
 
+class CannonBall;
 class IEnemy;
 class Main;
 class Unbreakable;
@@ -58,6 +59,10 @@ public:
     void ForceClear();
     // From enemies: passed on to the game controller's hit-stop.
     void OnHitEnemy(float damage, int damageType);
+    // From cannons: the ball moves under the level's root, keeping its world pose, and the level
+    // steps it in flight and destroys it once it has expired.
+    void OnFireCannonBall(CannonBall& cannonBall);
+    const std::vector<Engine::Ref<CannonBall>>& CannonBalls() const { return cannonBalls; }
 
     void CollectEnemyPartPoints(std::vector<Engine::Vector3>& points) const;
     // The enemy nearest to `point` by surface (centre distance less radius), skipping optional
@@ -72,6 +77,7 @@ public:
 
 private:
     bool Counts(const IEnemy& enemy) const;
+    void StepCannonBalls(float deltaTime);
 
     // Run-time state.
     bool end = false;
@@ -80,6 +86,7 @@ private:
     Main* main = nullptr;
     std::vector<IEnemy*> enemies;
     std::vector<Unbreakable*> unbreakables;
+    std::vector<Engine::Ref<CannonBall>> cannonBalls;
     Settings settings;
     float playTime = 0.0f;
 };
