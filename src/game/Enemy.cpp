@@ -10,7 +10,9 @@
 #include "engine/physics/ArticulatedBody.h"
 #include "engine/render/Material.h"
 #include "engine/render/MaterialSet.h"
+#include "game/Cannon.h"
 #include "game/EnemyPart.h"
+#include "game/Eyes.h"
 #include "game/Level.h"
 #include "game/Main.h"
 
@@ -65,6 +67,7 @@ void Enemy::ManualStart(Level& startedBy, const Engine::MaterialSet* materialSet
 
     EnemyPart::ManualStartRecursive(hips->Owner(), this);
     initialSurfaceAreaSum = currentSurfaceAreaSum = SurfaceSumOfHips();
+    if (eyes) eyes->ManualStart();
 
     // Measured after the parts have their meshes: before that their colliders have no shape.
     approxRadius = hips->GetBoundingRadius();
@@ -78,6 +81,10 @@ void Enemy::ManualStart(Level& startedBy, const Engine::MaterialSet* materialSet
 
     punchLTimer = PunchInterval();
     punchRTimer = PunchInterval();
+    if (cannon) {
+        cannon->ManualStart(this);
+        if (cannon->gunPoint) lastGunDirectionGoal = cannon->gunPoint->Forward();
+    }
     hasHead = static_cast<bool>(head);
 }
 
@@ -101,10 +108,11 @@ void Enemy::SetDampings(float damping) {
     }
 }
 
-void Enemy::ManualUpdate(float) {
+void Enemy::ManualUpdate(float deltaTime) {
     if (!Owner().ActiveInHierarchy() || !hips) return;
     if (hips->BodyTransform().Position().y < -2.0f) Die();
     if (LostLethalHead()) Die();
+    if (eyes) eyes->ManualUpdate(deltaTime, sleeping);
 }
 
 bool Enemy::LostLethalHead() const { return hasHead && GetLevelSettings().headIsLethal && !head; }
@@ -137,15 +145,24 @@ void Enemy::Damage(float damage, DamageType type, EnemyPart&, float shockMultipl
     if (wasAlive && !settings.optional && level) level->OnHitEnemy(damage, static_cast<int>(type));
 }
 
-void Enemy::Shock(float amount) { shock += amount; }
+void Enemy::Shock(float amount) {
+    shock += amount;
+    if (amount >= settings.eyeShockThreshold && eyes) eyes->Shock(90.0f, -90.0f, 0.2f);
+}
 
 void Enemy::UpdateShock(float deltaTime) { shock *= std::clamp(1.0f - settings.shockRecovery * deltaTime, 0.0f, 1.0f); }
 
 void Enemy::Die() {
     if (!alive) return;
     alive = false;
+    if (eyes) eyes->Die();
     if (hips) hips->OnDie();
     if (enabledOnDeath) enabledOnDeath->SetActive(true);
+    if (cannon) cannon->OnHolderDestroyed();
+}
+
+void Enemy::OnFireCannonBall(CannonBall& cannonBall) {
+    if (level) level->OnFireCannonBall(cannonBall);
 }
 
 void Enemy::OnDestroyPart(EnemyPart& part) {

@@ -113,7 +113,9 @@ public:
         ar("upperArmR", upperArmR);
         ar("lowerArmL", lowerArmL);
         ar("lowerArmR", lowerArmR);
+        ar("eyes", eyes);
         ar("enabledOnDeath", enabledOnDeath);
+        ar("cannon", cannon);
     }
 
     Enemy();

@@ -17,6 +17,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/Renderer.h"
 #include "game/BulletBase.h"
+#include "game/Cannon.h"
 #include "game/Enemy.h"
 #include "game/Level.h"
 #include "game/Main.h"
@@ -266,6 +267,7 @@ float EnemyPart::Damage(BulletBase& bullet, float damage, IEnemyPart*& newSubPar
     } else {
         ratio = damage / before;
     }
+    if (holdingCannon) holdingCannon->OnHolderDamaged();
     return ratio;
 }
 

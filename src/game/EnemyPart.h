@@ -92,6 +92,7 @@ public:
         ar("joint", joint);
         ar("collider", collider);
         ar("meshFilter", meshFilter);
+        ar("holdingCannon", holdingCannon);
     }
 
     EnemyPart();

@@ -13,6 +13,7 @@
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/BulletBase.h"
+#include "game/Cannon.h"
 #include "game/Enemy.h"
 #include "game/EnemyAttachment.h"
 #include "game/EnemyPart.h"
@@ -149,6 +150,7 @@ EnemyPart* EnemyPart::TryCut(const Parvo::Plane& worldPlane, float separatingFor
     const Engine::Vector3 pushPoint = centre - worldPlane.GetDistanceToPoint(centre) * worldPlane.normal;
     AddForceAtPosition(separation * separatingForce, pushPoint, Engine::ForceMode::Impulse);
     piece->AddForceAtPosition(-separation * separatingForce, pushPoint, Engine::ForceMode::Impulse);
+    if (holdingCannon) holdingCannon->OnHolderDestroyed();
     return piece;
 }
 

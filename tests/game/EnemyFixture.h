@@ -19,6 +19,7 @@
 #include "game/EnemyPart.h"
 #include "game/GameComponents.h"
 #include "game/Level.h"
+#include "game/Unbreakable.h"
 
 class EnemyWorldTest : public EngineTest {
 protected:
@@ -50,10 +51,11 @@ protected:
     void StartLevel(const LevelSettings& settings = {}) {
         level->ManualStart(nullptr, playerSettings, nullptr, settings, nullptr);
     }
-    // Physics steps with every enemy stepped first, as the level does.
+    // Physics steps with every enemy and obstacle stepped first, as the level does.
     void StepPhysics(int steps, const Engine::Vector3& playerHead = Engine::Vector3(0, 1.8f, -10)) {
         for (int i = 0; i < steps; ++i) {
             for (IEnemy* enemy : level->Enemies()) enemy->ManualFixedUpdate(Step, playerHead, false);
+            for (Unbreakable* obstacle : level->Unbreakables()) obstacle->ManualFixedUpdate(Step);
             Engine::Physics::Simulate(Step);
         }
     }

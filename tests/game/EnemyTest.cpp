@@ -11,6 +11,7 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/Renderer.h"
+#include "game/Bullet.h"
 #include "game/EnemyFixture.h"
 #include "parvo/mesh/Model.h"
 
@@ -53,6 +54,153 @@ TEST_F(EnemyTest, StartsItsPartsFromTheTemplate) {
     EXPECT_NEAR(points[0].y, 1.325f, 0.01f);  // hips first, then the head
     EXPECT_NEAR(points[1].y, 1.8f, 0.01f);
     EXPECT_TRUE(enemy->HasLeg());
+}
+
+}  // namespace
+
+namespace {
+
+class EnemyRulesTest : public EnemyWorldTest {
+protected:
+    Bullet* Blade(const Engine::Vector3& point, const Engine::Vector3& normal) {
+        const auto source = Engine::Resources::Load<Engine::Template>("Bullets/Shuriken_0");
+        Bullet* blade = source->Instantiate(nullptr)->GetComponent<Bullet>();
+        blade->GetTransform().SetPosition(point);
+        blade->GetTransform().SetRotation(Engine::Math::FromToRotation(Engine::Vector3(0, 1, 0), glm::normalize(normal)));
+        return blade;
+    }
+    // Cuts `part` through `point` level, as a blade hit does, and passes the damage on.
+    void CutLevel(EnemyPart& part, const Engine::Vector3& point) {
+        Bullet* blade = Blade(point, Engine::Vector3(0, 1, 0));
+        IEnemyPart* piece = nullptr;
+        ASSERT_EQ(part.Damage(*blade, 100.0f, piece), 1.0f);
+        ASSERT_TRUE(piece);
+        part.PostDamage(1.0f, DamageType::Cut);
+        Engine::Destroy(&blade->Owner());
+    }
+};
+
+// Cutting the hips below the neck takes the head (and the arms) away: with headIsLethal that
+// kills at once, without it the headless figure lives on until its surface runs out.
+TEST_F(EnemyRulesTest, AHeadCutKillsOnlyWhenTheHeadIsLethal) {
+    for (const bool lethal : {true, false}) {
+        SCOPED_TRACE(lethal);
+        Engine::World::Reset();
+        SetUp();
+        Enemy* enemy = AddEnemy();
+        enemy->settings.deathThreashold = 0.0f;
+        StartLevel({.headIsLethal = lethal});
+        Pin(*enemy);
+        CutLevel(*enemy->hips, enemy->hips->WorldCenterOfMass() + Engine::Vector3(0, 0.25f, 0));
+        EXPECT_FALSE(enemy->head);
+        EXPECT_EQ(enemy->Alive(), !lethal);
+        enemy->ManualUpdate(1.0f / 60.0f);
+        EXPECT_EQ(enemy->Alive(), !lethal);
+    }
+}
+
+// The surface rule compares the remaining ratio with deathThreashold, at or below meaning death.
+TEST_F(EnemyRulesTest, DiesWhenItsRemainingSurfaceReachesTheThreshold) {
+    const auto cutHipsInHalf = [this](float threshold) {
+        Engine::World::Reset();
+        SetUp();
+        Enemy* enemy = AddEnemy();
+        enemy->settings.deathThreashold = threshold;
+        StartLevel();
+        Pin(*enemy);
+        CutLevel(*enemy->hips, enemy->hips->WorldCenterOfMass() + Engine::Vector3(0, 0.01f, 0));
+        return enemy;
+    };
+    Enemy* probe = cutHipsInHalf(0.0f);
+    const float ratio = probe->CurrentSurfaceAreaSum() / probe->InitialSurfaceAreaSum();
+    EXPECT_GT(ratio, 0.3f);
+    EXPECT_LT(ratio, 0.9f);
+    EXPECT_TRUE(probe->Alive());
+    // The summed surface is the hips' subtree only: the flying half no longer counts.
+    EXPECT_NEAR(probe->CurrentSurfaceAreaSum(), EnemyPart::SumSurfaceAreaRecursive(probe->hips->Owner()), 1e-6f);
+
+    const struct { float threshold; bool dies; } cases[] = {{ratio, true}, {ratio - 0.01f, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.threshold);
+        Enemy* enemy = cutHipsInHalf(c.threshold);
+        EXPECT_EQ(enemy->Alive(), !c.dies);
+        if (!c.dies) continue;
+        // Dead: every part left on it shows the death material, and the death mark appears.
+        std::vector<EnemyPart*> parts;
+        enemy->hips->Owner().GetComponentsInChildren(parts);
+        for (EnemyPart* part : parts)
+            EXPECT_EQ(part->meshFilter->Owner().GetComponent<Engine::Renderer>()->SharedMaterial(),
+                      enemy->DeathMaterial());
+        EXPECT_TRUE(enemy->enabledOnDeath->ActiveSelf());
+    }
+}
+
+TEST_F(EnemyRulesTest, SleepsThroughImpactsAndWakesOnAnyBladeHit) {
+    const struct { DamageType type; bool wakes; } cases[] = {
+        {DamageType::Impact, false}, {DamageType::Deflect, true}, {DamageType::Impale, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.type));
+        Engine::World::Reset();
+        SetUp();
+        Enemy* enemy = AddEnemy();
+        enemy->settings.startsSleeping = true;
+        StartLevel();
+        EXPECT_TRUE(enemy->Sleeping());
+        enemy->Damage(0.2f, c.type, *enemy->hips, 2.0f);
+        EXPECT_EQ(enemy->Sleeping(), !c.wakes);
+        EXPECT_FLOAT_EQ(enemy->ShockAmount(), 0.4f);
+        EXPECT_TRUE(enemy->Alive());
+    }
+}
+
+TEST_F(EnemyRulesTest, DiesOnceWhenItFallsOutOfTheWorld) {
+    Enemy* enemy = AddEnemy();
+    StartLevel();
+    enemy->InitializeEnabledOnDeath();
+    EXPECT_FALSE(enemy->enabledOnDeath->ActiveSelf());
+    enemy->ManualUpdate(1.0f / 60.0f);
+    EXPECT_TRUE(enemy->Alive());
+    enemy->Owner().GetTransform().SetPosition(Engine::Vector3(0, -5, 0));
+    enemy->ManualUpdate(1.0f / 60.0f);
+    EXPECT_FALSE(enemy->Alive());
+    EXPECT_FALSE(enemy->Active());
+    EXPECT_TRUE(enemy->enabledOnDeath->ActiveSelf());
+}
+
+// Punch intervals: uniform in [0, 2/p] at distribution 0, exactly 1/p at distribution 1.
+TEST_F(EnemyRulesTest, PunchIntervalsFollowRateAndDistribution) {
+    Enemy* enemy = AddEnemy();
+    enemy->settings.punchProbability = 2.0f;
+    enemy->settings.punchDistribution = 1.0f;
+    StartLevel();
+    EXPECT_FLOAT_EQ(enemy->PunchLTimer(), 0.5f);
+    EXPECT_FLOAT_EQ(enemy->PunchRTimer(), 0.5f);
+    enemy->settings.punchDistribution = 0.0f;
+    float low = 1e9f, high = 0.0f, sum = 0.0f;
+    for (int i = 0; i < 2000; ++i) {
+        const float t = enemy->PunchInterval();
+        low = std::min(low, t);
+        high = std::max(high, t);
+        sum += t;
+    }
+    EXPECT_GE(low, 0.0f);
+    EXPECT_LE(high, 1.0f);
+    EXPECT_GT(high, 0.95f);
+    EXPECT_NEAR(sum / 2000.0f, 0.5f, 0.03f);
+}
+
+TEST_F(EnemyRulesTest, AnEnemyWithoutHipsIsSkipped) {
+    LogRecorder log;
+    Enemy* enemy = AddEnemy();
+    enemy->hips = nullptr;
+    StartLevel();
+    EXPECT_FALSE(enemy->Alive());
+    EXPECT_FALSE(enemy->Active());
+    EXPECT_FALSE(level->AnyEnemyAlive());
+    EXPECT_TRUE(log.Contains(Engine::LogType::Error, "hips is missing"));
+    StepPhysics(2);
+    enemy->ManualUpdate(1.0f / 60.0f);
 }
 
 }  // namespace

@@ -1,0 +1,225 @@
+// Cutting enemy parts through the physics layer: the pieces are closed, their masses add up and
+// keep the part's centre of mass, the free piece carries what hangs below the plane, both halves
+// keep the material's motion and are pushed apart by equal and opposite impulses; a plane that
+// misses changes nothing; blades stuck in a part follow their half; many cuts in one step leave
+// a valid figure.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/physics/Joint.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/render/MeshFilter.h"
+#include "game/Bullet.h"
+#include "game/EnemyFixture.h"
+#include "parvo/mesh/Model.h"
+
+namespace {
+
+class EnemyCutTest : public EnemyWorldTest {
+protected:
+    // A blade whose cutting plane passes through `point` with normal `normal`.
+    Bullet* Blade(const Engine::Vector3& point, const Engine::Vector3& normal) {
+        const auto source = Engine::Resources::Load<Engine::Template>("Bullets/Shuriken_0");
+        EXPECT_TRUE(source);
+        Bullet* blade = source->Instantiate(nullptr)->GetComponent<Bullet>();
+        blade->GetTransform().SetPosition(point);
+        blade->GetTransform().SetRotation(Engine::Math::FromToRotation(Engine::Vector3(0, 1, 0), glm::normalize(normal)));
+        return blade;
+    }
+
+    // Every body in the subtree: total mass, momentum and mass-weighted centre.
+    struct Motion {
+        float mass = 0.0f;
+        Engine::Vector3 momentum{0.0f};
+        Engine::Vector3 centre{0.0f};
+    };
+    static Motion MotionOf(const Engine::GameObject& root) {
+        std::vector<Engine::Rigidbody*> bodies;
+        root.GetComponentsInChildren(bodies);
+        Motion m;
+        for (const Engine::Rigidbody* body : bodies) {
+            m.mass += body->Mass();
+            m.momentum += body->Mass() * body->Velocity();
+            m.centre += body->Mass() * body->WorldCenterOfMass();
+        }
+        if (m.mass > 0.0f) m.centre /= m.mass;
+        return m;
+    }
+    static std::vector<EnemyPart*> PartsUnder(const Engine::GameObject& root) {
+        std::vector<EnemyPart*> parts;
+        root.GetComponentsInChildren(parts);
+        return parts;
+    }
+};
+
+// A figure drifting in zero gravity, its left upper leg cut level and obliquely.
+TEST_F(EnemyCutTest, SplitsAPartIntoTwoClosedPiecesThatKeepMassMotionAndWhatHangsBelow) {
+    const struct { const char* name; Engine::Vector3 normal; } planes[] = {
+        {"level", {0, 1, 0}},
+        {"oblique", {0.5f, 1, 0.3f}},
+    };
+    for (const auto& plane : planes) {
+        SCOPED_TRACE(plane.name);
+        Engine::World::Reset();
+        SetUp();
+        Engine::Physics::SetGravity(Engine::Vector3(0.0f));
+        Enemy* enemy = AddEnemy(Engine::Vector3(0, 10, 0));
+        StartLevel();
+        const Engine::Vector3 drift(2.0f, 0.0f, -1.0f);
+        for (EnemyPart* part : PartsUnder(enemy->Owner())) part->SetVelocity(drift);
+
+        EnemyPart& leg = *enemy->upperLegL;
+        const float legMass = leg.Mass();
+        const Engine::Vector3 legCentre = leg.WorldCenterOfMass();
+        const Motion before = MotionOf(enemy->Owner());
+        Bullet* blade = Blade(legCentre, plane.normal);
+        IEnemyPart* newPart = nullptr;
+        EXPECT_EQ(leg.Damage(*blade, 5.0f, newPart), 1.0f);
+        auto* piece = dynamic_cast<EnemyPart*>(newPart);
+        ASSERT_TRUE(piece);
+
+        // Two closed halves, the upper one kept on the joint; their masses and centre are the part's.
+        EXPECT_TRUE(piece->Splitted());
+        EXPECT_FALSE(leg.Splitted());
+        EXPECT_TRUE(leg.Model()->IsClosed(true));
+        EXPECT_TRUE(piece->Model()->IsClosed(true));
+        EXPECT_EQ(leg.CutCount(), 1);
+        EXPECT_EQ(piece->CutCount(), 1);
+        EXPECT_GT(leg.GetAnchorPosition().y, legCentre.y);
+        EXPECT_GT(leg.WorldCenterOfMass().y, piece->WorldCenterOfMass().y);
+        EXPECT_NEAR(leg.Mass() + piece->Mass(), legMass, 1e-5f);
+        const Engine::Vector3 centre =
+            (leg.Mass() * leg.WorldCenterOfMass() + piece->Mass() * piece->WorldCenterOfMass()) / legMass;
+        EXPECT_LT(glm::length(centre - legCentre), 0.005f);
+        EXPECT_FALSE(piece->joint);
+        EXPECT_TRUE(leg.joint);
+
+        // The lower leg went with the piece; the enemy forgot it.
+        const auto pieceParts = PartsUnder(piece->Owner());
+        ASSERT_EQ(pieceParts.size(), 2u);
+        EXPECT_EQ(pieceParts[1]->Owner().Name(), "LowerLegL");
+        EXPECT_TRUE(pieceParts[1]->Splitted());
+        EXPECT_EQ(PartsUnder(leg.Owner()).size(), 1u);
+        EXPECT_FALSE(enemy->lowerLegL);
+        EXPECT_TRUE(enemy->upperLegL);
+        EXPECT_EQ(&piece->Owner().Parent()->GetTransform(), &enemy->GetTransform());
+
+        // Both sides keep the drift; the separating impulses cancel, and push the piece away
+        // from the kept side by the blade's separating force.
+        const Motion pieceNow = MotionOf(piece->Owner());
+        EXPECT_LT(glm::length(pieceNow.momentum - pieceNow.mass * drift), 1e-3f);
+        const float separatingForce = blade->SeparatingForce();
+        Engine::Destroy(&blade->Owner());
+        Engine::Physics::Simulate(Step);
+        const Motion after = MotionOf(enemy->Owner());
+        EXPECT_NEAR(after.mass, before.mass, 1e-4f);
+        EXPECT_LT(glm::length(after.momentum - before.momentum), 0.01f);
+        const Engine::Vector3 push = MotionOf(piece->Owner()).momentum - pieceNow.momentum;
+        const Engine::Vector3 n = glm::normalize(plane.normal);
+        EXPECT_NEAR(glm::dot(push, -n), separatingForce, 0.01f);
+        EXPECT_LT(glm::length(push + n * separatingForce), 0.02f);
+    }
+}
+
+TEST_F(EnemyCutTest, APlaneThatMissesChangesNothing) {
+    Enemy* enemy = AddEnemy();
+    StartLevel();
+    Pin(*enemy);
+    EnemyPart& leg = *enemy->lowerLegR;
+    Bullet* grazing = Blade(leg.WorldCenterOfMass() + Engine::Vector3(0, 0, 0.5f), Engine::Vector3(0, 1, 0));
+    leg.RegisterHitBullet(*grazing);
+    const auto* model = leg.Model().get();
+    const int faces = model->FaceCount();
+    bool mainInFront = true;
+    EXPECT_EQ(leg.TryCut(Parvo::Plane(Engine::Vector3(0, 1, 0), -3.0f), 1.0f, mainInFront), nullptr);
+    EXPECT_FALSE(mainInFront);
+    EXPECT_EQ(leg.Model().get(), model);
+    EXPECT_EQ(model->FaceCount(), faces);
+    EXPECT_EQ(leg.CutCount(), 0);
+    EXPECT_EQ(leg.HitBullets().size(), 1u);
+    EXPECT_EQ(enemy->Owner().ChildCount(), 2u);  // still only the hips and the death mark
+}
+
+// An impaled blade below the plane moves to the piece; one that only grazed stays on both halves.
+// When the part then runs out of hit points, the stuck blade cuts along its own plane and is used up.
+TEST_F(EnemyCutTest, StuckBladesFollowTheirHalfAndCutWhenThePartIsSpent) {
+    Enemy* enemy = AddEnemy();
+    StartLevel();
+    Pin(*enemy);
+    EnemyPart& hips = *enemy->hips;
+    const Engine::Vector3 c = hips.WorldCenterOfMass();
+    const auto impale = [&](const Engine::Vector3& at, const Engine::Vector3& normal) {
+        Bullet* blade = Blade(at, normal);
+        float force = 0.0f;
+        DamageType type = DamageType::Unknown;
+        blade->OnHitEnemy(force, type, 0.5f, hips.BodyTransform(), Engine::Vector3(0, 0, -1), hips);
+        EXPECT_EQ(type, DamageType::Impale);
+        return blade;
+    };
+    Bullet* low = impale(c + Engine::Vector3(0, -0.2f, 0), Engine::Vector3(0, 0, 1));
+    Bullet* high = impale(c + Engine::Vector3(0, 0.2f, 0), Engine::Vector3(0, 0, 1));
+    Bullet* grazing = Blade(c, Engine::Vector3(0, 1, 0));
+    hips.RegisterHitBullet(*grazing);
+
+    // A level cut just above the centre: the hips (no joint) keep the side of their centre of mass.
+    IEnemyPart* newPart = nullptr;
+    Bullet* cutter = Blade(c + Engine::Vector3(0, 0.01f, 0), Engine::Vector3(0, 1, 0));
+    hips.Damage(*cutter, 10.0f, newPart);
+    auto* piece = dynamic_cast<EnemyPart*>(newPart);
+    ASSERT_TRUE(piece);
+    EXPECT_GT(piece->WorldCenterOfMass().y, hips.WorldCenterOfMass().y);
+    EXPECT_TRUE(hips.IsBulletRegistered(*cutter));
+    EXPECT_TRUE(hips.IsBulletRegistered(*grazing));
+    EXPECT_TRUE(piece->IsBulletRegistered(*grazing));
+    EXPECT_TRUE(hips.IsBulletRegistered(*low));
+    EXPECT_FALSE(piece->IsBulletRegistered(*low));
+    EXPECT_TRUE(piece->IsBulletRegistered(*high));
+    EXPECT_FALSE(hips.IsBulletRegistered(*high));
+
+    // The piece is spent (hp 0): its stuck blade cuts it along the blade's own plane and is used up.
+    piece->CutByImpaled();
+    EXPECT_EQ(piece->CutCount(), 2);
+    EXPECT_FALSE(high->Alive());
+    EXPECT_TRUE(low->Alive());
+    EXPECT_TRUE(piece->Model()->IsClosed(true));
+}
+
+// Five blades cut the figure in one physics step, one after another inside the same step; the
+// figure then falls for a second and every piece stays a valid closed solid with finite motion.
+TEST_F(EnemyCutTest, ManyCutsInOneStepLeaveAValidFigure) {
+    Enemy* enemy = AddEnemy();
+    StartLevel();
+    StepPhysics(10);
+    const struct { EnemyPart* part; Engine::Vector3 offset, normal; } cuts[] = {
+        {enemy->upperLegL.Get(), {0, 0.1f, 0}, {0.2f, 1, 0}},
+        {enemy->upperLegL.Get(), {0, -0.05f, 0}, {0, 1, 0.3f}},
+        {enemy->hips.Get(), {0, 0.2f, 0}, {0, 1, 0}},
+        {enemy->lowerLegR.Get(), {0, 0, 0}, {1, 1, 0}},
+        {enemy->hips.Get(), {0.05f, 0, 0}, {1, 0, 0}},
+    };
+    float massBefore = MotionOf(enemy->Owner()).mass;
+    for (const auto& c : cuts) {
+        ASSERT_TRUE(c.part);
+        IEnemyPart* piece = nullptr;
+        Bullet* blade = Blade(c.part->WorldCenterOfMass() + c.offset, c.normal);
+        c.part->Damage(*blade, 100.0f, piece);
+        EXPECT_TRUE(piece);
+        Engine::Destroy(&blade->Owner());  // spent: it must not go on cutting whatever it overlaps
+    }
+    EXPECT_NEAR(MotionOf(enemy->Owner()).mass, massBefore, 1e-3f);
+    StepPhysics(120);
+    for (EnemyPart* part : PartsUnder(enemy->Owner())) {
+        SCOPED_TRACE(part->Owner().Name());
+        ASSERT_TRUE(part->Model());
+        EXPECT_TRUE(part->Model()->IsClosed(true));
+        EXPECT_GT(part->Mass(), 0.0f);
+        const Engine::Vector3 p = part->WorldCenterOfMass();
+        EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
+        EXPECT_GT(p.y, -0.5f);
+        EXPECT_LT(glm::length(part->Velocity()), 20.0f);
+    }
+}
+
+}  // namespace
