@@ -38,6 +38,10 @@ int CheckCommand::Run(const std::vector<std::string>& args, std::ostream& out, s
     if (sceneProblems.empty()) out << "Scenes/Game: ok\n";
     for (const std::string& problem : sceneProblems) out << problem << "\n";
     problemCount += sceneProblems.size();
+    const std::vector<std::string> enemyProblems = ContentCheck::CheckEnemyTemplates();
+    if (enemyProblems.empty()) out << "Enemies/: ok\n";
+    for (const std::string& problem : enemyProblems) out << problem << "\n";
+    problemCount += enemyProblems.size();
     out << "check: " << names.size() << " level tables, " << problemCount << (problemCount == 1 ? " problem" : " problems")
         << "\n";
 

@@ -18,6 +18,7 @@
 #include "engine/render/MaterialSet.h"
 #include "game/AbTests.h"
 #include "game/Bullet.h"
+#include "game/Enemy.h"
 #include "game/Level.h"
 #include "game/LevelTable.h"
 #include "game/Main.h"
@@ -47,6 +48,25 @@ public:
 private:
     int id = 0;
 };
+
+// The problems of every enemy in a template, as the game finds them at the enemy's start: each
+// line names the enemy's path in the template and the member. The template is copied under an
+// inactive holder, so nothing of it enters the world.
+std::vector<std::string> EnemyProblems(const Engine::Template& source) {
+    Engine::GameObject* holder = Engine::GameObject::Create("ContentCheck");
+    holder->SetActive(false);
+    Engine::GameObject* copy = source.Instantiate(holder);
+    std::vector<Enemy*> enemies;
+    copy->GetComponentsInChildren(enemies, true);
+    std::vector<std::string> problems;
+    for (Enemy* enemy : enemies) {
+        const std::string path = enemy->Owner().PathFrom(*copy);
+        for (const std::string& problem : enemy->RepairParts())
+            problems.push_back((path.empty() ? "" : "enemy " + path + ": ") + problem);
+    }
+    Engine::DestroyImmediate(holder);
+    return problems;
+}
 
 class TableChecker {
 public:
@@ -87,6 +107,7 @@ public:
             const auto level = CleanTemplate(path);
             if (!level) continue;
             if (!level->RootComponent<Level>()) Problem(what + ": " + path + " has no Level at its root; the game skips it");
+            for (const std::string& problem : EnemyProblems(*level)) Problem(what + ": " + problem);
             std::vector<Player*> players;
             level->Root().GetComponentsInChildren(players);
             for (const Player* player : players)
@@ -200,6 +221,24 @@ std::vector<std::string> ContentCheck::CheckGameScene() {
         if (!r.set) problems.push_back(path + ": Main." + r.name + " names nothing");
     for (const std::string& problem : main->playerSettings.Problems("Main.playerSettings"))
         problems.push_back(path + ": " + problem);
+    return problems;
+}
+
+std::vector<std::string> ContentCheck::CheckEnemyTemplates() {
+    std::vector<std::string> problems;
+    for (const std::string& path : Resources::ListFolder("Enemies")) {
+        LogCapture capture;
+        const auto found = Resources::Load<Engine::Template>(path);
+        if (!found) {
+            problems.push_back(path + ": cannot be read");
+            for (const std::string& line : capture.lines) problems.back() += "; " + line;
+            continue;
+        }
+        // Part templates (eyes, cannons) sit beside the figures; only figures are checked as enemies.
+        if (!found->RootComponent<Enemy>()) continue;
+        for (const std::string& problem : found->Problems()) problems.push_back(path + ": " + problem);
+        for (const std::string& problem : EnemyProblems(*found)) problems.push_back(path + ": " + problem);
+    }
     return problems;
 }
 

@@ -24,6 +24,9 @@ public:
     // The game scene: readable, with a Main whose scene references are all set and whose player
     // settings hold usable numbers. One line per problem, each starting with "Scenes/Game: ".
     static std::vector<std::string> CheckGameScene();
+    // Every enemy template under "Enemies/": readable, and a figure the game can start (hips,
+    // usable part sizes and masses, joints that join a body). Each line starts with the template's path.
+    static std::vector<std::string> CheckEnemyTemplates();
     // Every table under "LevelTables/" in any asset folder, in name order.
     static std::vector<std::string> TableNames();
 };

@@ -38,9 +38,10 @@ std::vector<Engine::Ref<EnemyPart>*> Enemy::LimbSlots() {
 
 void Enemy::ManualStart(Level& startedBy, const Engine::MaterialSet* materialSet) {
     level = &startedBy;
+    const std::string source = "Enemy " + Owner().PathFrom(startedBy.Owner()) + ": ";
+    for (const std::string& problem : RepairParts()) Engine::Log::Warning(source + problem);
     if (!hips) {
         // Without hips there is no figure to start or control: the level plays on without it.
-        Engine::Log::Error("Enemy " + Owner().PathFrom(startedBy.Owner()) + ": hips is missing; the enemy is skipped");
         alive = false;
         Owner().SetActive(false);
         return;

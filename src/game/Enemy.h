@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -162,6 +163,10 @@ public:
     float CalcFireMissDistance(const Engine::Vector3& fireDirection) const;
     // Seconds to an arm's next punch.
     float PunchInterval() const;
+    // One line per unusable value of the figure, naming the member by its path under the enemy;
+    // each value is replaced by a usable one (a missing hips cannot be, and skips the enemy).
+    std::vector<std::string> RepairParts();
+
     // Linear and angular damping of every articulation link of the figure.
     void SetDampings(float damping);
 

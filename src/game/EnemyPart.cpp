@@ -49,15 +49,6 @@ void EnemyPart::ManualStart(Enemy* enemy) {
     const std::string& name = Owner().Name();
     const Engine::Vector3 up(0.0f, 1.0f, 0.0f);
     if (horizontalDivision != 0) {
-        // Generators need three sides around the axis and one ring per rounded end.
-        if (horizontalDivision < 3 || roundingDivision < 1) {
-            Engine::Log::Warning(fmt::format("EnemyPart {}: horizontalDivision {} and roundingDivision {} must be at "
-                                             "least 3 and 1; using {} and {}",
-                                             name, horizontalDivision, roundingDivision,
-                                             std::max(horizontalDivision, 3), std::max(roundingDivision, 1)));
-            horizontalDivision = std::max(horizontalDivision, 3);
-            roundingDivision = std::max(roundingDivision, 1);
-        }
         if (torusRadiusRatio > 0.0f)
             model = std::make_shared<Parvo::Model>(Parvo::ModelGenerator::GenerateTorus(
                 name, up, 0.5f, 0.5f * torusRadiusRatio, horizontalDivision, roundingDivision, uRange, vRange));

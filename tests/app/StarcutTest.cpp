@@ -118,7 +118,8 @@ TEST_F(StarcutTest, CheckReportsWhatTheGameWouldReadSilently) {
 }
 
 // The game's own templates: levels without a Level or with a player missing parts, blades without
-// a Bullet or with unusable settings, and a game scene whose Main lacks a reference or a number.
+// a Bullet or with unusable settings, a game scene whose Main lacks a reference or a number, and
+// enemy figures without hips, with unusable sizes or masses, or with a joint to nothing.
 TEST_F(StarcutTest, CheckReadsTheSceneAndThePlayerAndBladeTemplates) {
     EXPECT_EQ(Run({"--assets", std::string(STARCUT_TEST_DATA) + "/check-game", "check"}), 1);
     const std::string text = out.str();
@@ -131,6 +132,11 @@ TEST_F(StarcutTest, CheckReadsTheSceneAndThePlayerAndBladeTemplates) {
              "LevelTables/Bad: blade NoBullet_0: Bullets/NoBullet_0 has no Bullet at its root\n",
              "Scenes/Game: Main.cpiTestKit names nothing\n",
              "Scenes/Game: Main.playerSettings: recoil must be a number of at least 0",
+             "Enemies/NoHips: hips is missing; the enemy is skipped\n",
+             "Enemies/BadParts: Hips/Head/Mesh: scale (0.3, 0, -0.3) must be positive; using (0.3, 0.01, 0.3)\n",
+             "Enemies/BadParts: Hips/UpperArmL: mass -1 must be above 0; using 1\n",
+             "Enemies/BadParts: Hips/UpperLegR/LowerLegR: joint connects to no body; joined to Hips/UpperLegR\n",
+             "connectedBody: no object \"Hips/Knee\" in the template",
          }) {
         EXPECT_NE(text.find(line), std::string::npos) << "missing: " << line << "\nin:\n" << text;
     }

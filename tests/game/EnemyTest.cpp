@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "engine/core/LogRecorder.h"
+#include "engine/physics/Joint.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/Renderer.h"
@@ -190,6 +191,26 @@ TEST_F(EnemyRulesTest, PunchIntervalsFollowRateAndDistribution) {
     EXPECT_NEAR(sum / 2000.0f, 0.5f, 0.03f);
 }
 
+// Unusable sizes, masses and joints are logged with the member and replaced; the figure starts.
+TEST_F(EnemyRulesTest, BadPartValuesAreLoggedAndReplaced) {
+    Engine::Resources::SetRoots({std::string(STARCUT_TEST_DATA) + "/check-game", std::string(STARCUT_TEST_DATA) + "/game",
+                                 STARCUT_SOURCE_ASSETS});
+    LogRecorder log;
+    Enemy* enemy = AddEnemy(Engine::Vector3(0.0f), "Enemies/BadParts");
+    ASSERT_TRUE(enemy);
+    StartLevel();
+    EXPECT_TRUE(log.Contains(Engine::LogType::Warning, "Enemy BadParts: Hips/Head/Mesh: scale (0.3, 0, -0.3)"));
+    EXPECT_TRUE(log.Contains(Engine::LogType::Warning, "Enemy BadParts: Hips/UpperArmL: mass -1 must be above 0"));
+    EXPECT_TRUE(log.Contains(Engine::LogType::Warning, "Hips/UpperLegR/LowerLegR: joint connects to no body"));
+    ASSERT_TRUE(enemy->Alive());
+    EXPECT_EQ(enemy->head->meshFilter->GetTransform().LocalScale(), Engine::Vector3(0.3f, 0.01f, 0.3f));
+    EXPECT_FLOAT_EQ(enemy->upperArmL->Mass(), 1.0f);
+    EXPECT_EQ(enemy->lowerLegR->joint->ConnectedBody(), enemy->upperLegR->rBody.Get());
+    EXPECT_TRUE(enemy->lowerLegR->Model()->IsClosed(true));
+    StepPhysics(120);
+    EXPECT_NEAR(enemy->lowerLegR->GetAnchorPosition().y, enemy->upperLegR->WorldCenterOfMass().y - 0.25f, 0.05f);
+}
+
 TEST_F(EnemyRulesTest, AnEnemyWithoutHipsIsSkipped) {
     LogRecorder log;
     Enemy* enemy = AddEnemy();
@@ -198,7 +219,7 @@ TEST_F(EnemyRulesTest, AnEnemyWithoutHipsIsSkipped) {
     EXPECT_FALSE(enemy->Alive());
     EXPECT_FALSE(enemy->Active());
     EXPECT_FALSE(level->AnyEnemyAlive());
-    EXPECT_TRUE(log.Contains(Engine::LogType::Error, "hips is missing"));
+    EXPECT_TRUE(log.Contains(Engine::LogType::Warning, "hips is missing"));
     StepPhysics(2);
     enemy->ManualUpdate(1.0f / 60.0f);
 }
