@@ -1,7 +1,8 @@
 // The whole game step with walking enemies: the shipped game scene plays a level of N walkers
 // (the game controller, level, player, enemies with their PID control, physics), one 60 Hz frame
-// (two physics steps of 1/120 s) per iteration, against the same figures stepped directly on
-// Bullet with the least control that keeps them upright and walking.
+// (two physics steps of 1/120 s) per iteration, against the same figures (the N walkers and the
+// standing player figure) stepped directly on Bullet with the least control that keeps them
+// upright and walking.
 
 #include <filesystem>
 #include <fstream>
@@ -18,6 +19,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/PlayerPrefs.h"
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
@@ -93,6 +95,7 @@ class GameScene {
 public:
     explicit GameScene(int walkers) {
         Engine::ResetEngine();
+        Engine::Log::SetStderrMinimum(Engine::LogType::Warning);
         Engine::Paths::SetDataDirOverride(Assets().Root() / "data");
         Engine::Resources::SetRoots({Assets().Root().string(), STARCUT_GENERATED_ASSETS, STARCUT_SOURCE_ASSETS});
         Engine::PlayerPrefs::Open(Engine::Paths::PrefsFile());
@@ -111,6 +114,7 @@ public:
         Engine::World::Reset();
         Engine::Audio::Close();
         Engine::ResetEngine();
+        Engine::Log::SetStderrMinimum(Engine::LogType::Warning);
         Engine::Paths::SetDataDirOverride({});
     }
 
@@ -156,7 +160,8 @@ void Ours(benchmark::State& state, int walkers) {
 }
 
 void Peer(benchmark::State& state, int walkers) {
-    Bench::BulletScene scene(walkers, Bench::BulletScene::Walk{PlayerSpot + Engine::Vector3(0.0f, 1.8f, 0.0f)});
+    const Engine::Vector3 playerHead = PlayerSpot + Engine::Vector3(0.0f, 1.8f, 0.0f);
+    Bench::BulletScene scene(walkers + 1, Bench::BulletScene::Walk{.target = playerHead, .standing = 1});
     for (int i = 0; i < 240; ++i) scene.Step();  // as long as the game's start and settling
     for (auto _ : state) {
         scene.Step();

@@ -149,7 +149,8 @@ void BulletScene::Step() {
         b.applyTorque(ToBt(controllers[i].Torque(FromBt(b.getWorldTransform().getRotation()), p.kp, p.kd)));
     }
     if (walk) {
-        for (std::size_t hips = 0; hips < bodies.size(); hips += PartCount) {
+        const std::size_t walking = bodies.size() - static_cast<std::size_t>(walk->standing) * PartCount;
+        for (std::size_t hips = 0; hips < walking; hips += PartCount) {
             const Vector3 at = FromBt(bodies[hips]->getCenterOfMassPosition());
             const Vector3 v = FromBt(bodies[hips]->getLinearVelocity());
             const Vector3 w = Math::Normalize(Vector3(walk->target.x - at.x, 0.0f, walk->target.z - at.z));

@@ -49,10 +49,12 @@ struct Controller {
 };
 
 // The figures on a plane, directly on Bullet. Each step applies the PD torques and, when a walk
-// target is set, a proportional walking force on the upper legs toward it (the enemies' law).
+// target is set, a proportional walking force on the upper legs toward it (the enemies' law) to
+// every figure but the last `standing` ones.
 struct BulletScene {
     struct Walk {
         Vector3 target;
+        int standing = 0;
         float speed = 1.0f;
         float gain = 200.0f;  // N per m/s of horizontal velocity error, on each upper leg
     };

@@ -20,14 +20,8 @@ constexpr int PauseFrames = 40;
 
 std::optional<Engine::Vector3> PickPartPoint(const std::vector<Engine::Vector3>& points, int turn) {
     if (points.empty()) return std::nullopt;
-    const auto highest = std::max_element(points.begin(), points.end(),
-                                          [](const Engine::Vector3& a, const Engine::Vector3& b) { return a.y < b.y; });
-    if (turn % 2 == 0 || points.size() == 1) return *highest;
-    // The others, skipping the highest one.
-    const auto highestIndex = static_cast<std::size_t>(highest - points.begin());
-    std::size_t index = static_cast<std::size_t>(turn / 2) % (points.size() - 1);
-    if (index >= highestIndex) ++index;
-    return points[index];
+    if (turn % 2 == 0 || points.size() == 1) return points.front();
+    return points[1 + static_cast<std::size_t>(turn / 2) % (points.size() - 1)];
 }
 
 std::optional<Engine::Vector3> AutoplayBot::PickTarget(const Main& main) {
@@ -49,7 +43,7 @@ std::optional<Engine::Vector3> AutoplayBot::PickTarget(const Main& main) {
 void AutoplayBot::PlanStroke(const Engine::Vector2& target, float width, float height) {
     using Kind = Engine::PointerEvent::Kind;
     const int id = Engine::PointerEvents::MouseId;
-    const float length = 0.25f * std::min(width, height);
+    const float length = 0.35f * std::min(width, height);
     const bool curve = ++strokes % 3 == 0;
     // Across the target from left to right; a curve stroke turns upward at the target.
     const Engine::Vector2 start = target - Engine::Vector2(length * 0.5f, 0.0f);

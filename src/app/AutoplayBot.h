@@ -2,9 +2,9 @@
 // A player made of code: between frames it looks at the level through the game's own queries
 // (the nearest enemy's part points, else an obstacle, projected by the game camera) and strokes
 // across what it sees with pointer events, the way a finger would: press, a few moves, release;
-// every third stroke bends sharply halfway, for the curve gesture. It aims at the enemy's highest
-// part (the head of a standing figure) and every other stroke at its other parts in turn. It
-// never touches the blade or the player.
+// every third stroke bends sharply halfway, for the curve gesture. Every other stroke goes at the
+// enemy's body (its first part point, the hips), the rest at its other parts (head, legs, arms) in
+// turn. It never touches the blade or the player.
 
 #include <optional>
 #include <vector>
@@ -30,6 +30,6 @@ private:
     int partTurn = 0;
 };
 
-// The part point a stroke aims at: the highest of `points` on even turns, the others in turn on
-// odd ones; none when there are no points.
+// The part point a stroke aims at: the first of `points` (the body) on even turns, the others in
+// turn on odd ones; none when there are no points.
 std::optional<Engine::Vector3> PickPartPoint(const std::vector<Engine::Vector3>& points, int turn);

@@ -165,6 +165,7 @@ int PlayCommand::Run(const std::vector<std::string>& args, std::ostream& out, st
     nlohmann::ordered_json counts = {{"cleared", 0}, {"failed", 0}, {"timeout", 0}, {"moved", 0}, {"skipped", 0}};
     long throws = 0;
     bool timeoutRequested = false;
+    const Level* timedOutLevel = nullptr;
     main->onLevelOutcome = [&](const Main::LevelOutcome& outcome) {
         const char* result = ResultName(outcome.result, timeoutRequested);
         timeoutRequested = false;
@@ -212,8 +213,11 @@ int PlayCommand::Run(const std::vector<std::string>& args, std::ostream& out, st
         Engine::Application::RunFrame();
         if (frames == 0 && !main->Started()) break;
         const Level* level = main->CurrentLevel();
-        if (!interactive && level && !level->End() && !timeoutRequested && level->PlayTime() > options.maxSeconds) {
+        // The level that ran out stays current until the next pass replaces it: it is moved on once.
+        if (!interactive && level && level != timedOutLevel && !level->End() && !timeoutRequested &&
+            level->PlayTime() > options.maxSeconds) {
             timeoutRequested = true;
+            timedOutLevel = level;
             main->RequestLevelMove(1);
         }
     }

@@ -36,7 +36,9 @@ TEST_F(PlayCommandTest, EveryLevelEndsWithAResultAndTheRunRepeats) {
     ASSERT_EQ(first.size(), 6u);
     for (int i = 0; i < 5; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(first[i]["level"], i);
+        // A clear moves on to the next level, a failure plays the same one again.
+        const int expected = i == 0 ? 0 : first[i - 1]["level"].get<int>() + (first[i - 1]["result"] == "cleared");
+        EXPECT_EQ(first[i]["level"], expected);
         EXPECT_TRUE(first[i]["result"] == "cleared" || first[i]["result"] == "failed" ||
                     first[i]["result"] == "timeout");
         EXPECT_TRUE(first[i]["template"].get<std::string>().starts_with("Levels/"));
@@ -47,6 +49,17 @@ TEST_F(PlayCommandTest, EveryLevelEndsWithAResultAndTheRunRepeats) {
     EXPECT_EQ(summary["cleared"].get<int>() + summary["failed"].get<int>() + summary["timeout"].get<int>(), 5);
     EXPECT_EQ(summary["hash"].get<std::string>().size(), 16u);
     EXPECT_EQ(Play({"--levels", "5", "--seed", "1"})[5]["hash"], summary["hash"]);
+}
+
+TEST_F(PlayCommandTest, EachLevelThatRunsOutOfTimeIsMovedOnOnce) {
+    // Nobody throws, so every level is still running when its second is up.
+    const auto lines = Play({"--headless", "--levels", "3", "--seed", "1", "--max-seconds", "1"});
+    ASSERT_EQ(lines.size(), 4u);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(lines[i]["result"], "timeout");
+        EXPECT_GE(lines[i]["seconds"].get<double>(), 1.0) << "a level was moved on before it was played";
+    }
 }
 
 TEST_F(PlayCommandTest, ARecordedSessionReplaysToOneHash) {
