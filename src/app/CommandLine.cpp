@@ -68,7 +68,15 @@ constexpr CommandHelp commandHelp[] = {
      "Plays N levels (default 3) on the virtual clock without a window, starting at level I\n"
      "(default: the saved progress) of table NAME (default: the A/B test's). Prints one JSON line\n"
      "per level and a summary with the world hash; a level still running after T seconds of game\n"
-     "time (default 60) counts as a timeout. S seeds the game's random source (default 1).\n"},
+     "time (default 60) counts as a timeout. S seeds the game's random source (default 1).\n"
+     "\n"
+     "  --windowed, --fullscreen  the game in a window on the real clock until it is closed\n"
+     "                            (Escape or closing the window saves and quits)\n"
+     "  --resolution WxH          the window's logical size (default 540x960)\n"
+     "  --device-profile NAME     simulate a phone: its size and the safe area its insets leave\n"
+     "                            (notch, punch-hole, plain); headless too\n"
+     "  --screenshot FILE.png     render offscreen, write the frame after N frames (--frames N,\n"
+     "                            default 60) and exit; with --windowed, of the real window\n"},
     {"services", "services [--levels N] [--seed S]",
      "Runs the service framework alone through N levels (default 5) on the virtual clock and prints\n"
      "a JSON summary; events go to analytics.jsonl, records to prefs.json.\n"

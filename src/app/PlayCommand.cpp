@@ -139,7 +139,7 @@ int PlayCommand::Run(const std::vector<std::string>& args, std::ostream& out, st
     const auto view = PlayView::Open(options.view, err, viewFailed);
     if (viewFailed) return CommandLine::ExitProblems;
     // A person at the window plays in real time; everything else runs on the virtual clock.
-    const bool interactive = view && !options.view.screenshot;
+    const bool interactive = view && options.view.Interactive();
     if (interactive) Engine::Application::SetClock(std::make_unique<Engine::RealClock>());
     else Engine::Application::SetClock(std::make_unique<Engine::VirtualClock>());
     Engine::Random::InitState(static_cast<std::uint64_t>(options.seed));
@@ -188,8 +188,10 @@ int PlayCommand::Run(const std::vector<std::string>& args, std::ostream& out, st
     long frames = 0;
     const auto running = [&] {
         if (!divergence.empty()) return false;
+        const std::optional<long> pictureFrames = options.view.FrameLimit();
+        if (pictureFrames && frames >= *pictureFrames) return false;
         if (interactive) return !Engine::Application::QuitRequested();
-        if (options.view.screenshot) return frames < options.view.frames;
+        if (options.view.screenshot) return true;
         return played < options.levels && frames < frameLimit;
     };
     for (; running(); ++frames) {
@@ -222,8 +224,9 @@ int PlayCommand::Run(const std::vector<std::string>& args, std::ostream& out, st
         }
     }
     bool completed = (played >= options.levels || (interactive && main->Started())) && divergence.empty();
-    if (options.view.screenshot)
-        completed = main->Started() && frames == options.view.frames &&
+    // A window that could not open leaves nothing to picture; play went on headless.
+    if (options.view.screenshot && view)
+        completed = main->Started() && (!options.view.FrameLimit() || frames == *options.view.FrameLimit()) &&
                     PlayView::WriteScreenshot(*view, *options.view.screenshot, out, err);
     // Closing the window keeps what the player reached: the framework record is written now.
     if (interactive)

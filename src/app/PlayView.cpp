@@ -7,6 +7,7 @@
 
 #include "app/CommandLine.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Screen.h"
 
 namespace {
 
@@ -27,8 +28,18 @@ std::optional<bool> PlayViewOptions::Read(const std::vector<std::string>& args, 
     if (args[index] == "--fullscreen") return fullscreen = true;
     std::optional<CommandLine::OptionValue> option;
     if ((option = CommandLine::ReadOption(args, index, "--resolution"))) {
+        int width = 0, height = 0;
         if (option->missing || !ParseSize(option->value, width, height)) {
             err << "starcut play: --resolution needs WIDTHxHEIGHT, such as 540x960 (16 to 16384 each)\n";
+            return false;
+        }
+        resolution = std::pair(width, height);
+        return true;
+    }
+    if ((option = CommandLine::ReadOption(args, index, "--device-profile"))) {
+        deviceProfile = option->missing ? std::nullopt : Engine::DeviceProfile::Find(option->value);
+        if (!deviceProfile) {
+            err << "starcut play: --device-profile needs one of " << Engine::DeviceProfile::Names() << "\n";
             return false;
         }
         return true;
@@ -55,21 +66,31 @@ std::optional<bool> PlayViewOptions::Read(const std::vector<std::string>& args, 
     return std::nullopt;
 }
 
+std::pair<int, int> PlayViewOptions::WindowSize() const {
+    if (resolution) return *resolution;
+    if (deviceProfile) return {deviceProfile->width, deviceProfile->height};
+    return {540, 960};
+}
+
 std::unique_ptr<Engine::GameView> PlayView::Open(const PlayViewOptions& options, std::ostream& err, bool& fatal) {
     fatal = false;
+    // Headless, or until a window says otherwise: the profile's insets on the reference screen.
+    if (options.deviceProfile)
+        Engine::Screen::SetSafeArea(options.deviceProfile->SafeArea(Engine::Screen::Width(), Engine::Screen::Height()));
     if (!options.WantsPicture()) return nullptr;
     const bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
     // A screenshot needs no display: Mesa renders into SDL's invisible offscreen window.
-    if (options.screenshot && !display && !std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    if (options.screenshot && !options.Interactive() && !display && !std::getenv("SDL_VIDEODRIVER"))
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
     Engine::WindowOptions window;
-    window.width = options.width;
-    window.height = options.height;
-    window.fullscreen = options.fullscreen && !options.screenshot;
-    window.hidden = options.screenshot.has_value();
+    std::tie(window.width, window.height) = options.WindowSize();
+    window.deviceProfile = options.deviceProfile;
+    window.fullscreen = options.fullscreen;
+    window.hidden = !options.Interactive();
     std::string error;
     auto view = Engine::GameView::Open(window, error);
     if (view) return view;
-    if (options.screenshot) {
+    if (options.screenshot && !options.Interactive()) {
         err << "starcut play: cannot render the screenshot: " << error << "\n";
         fatal = true;
     } else {

@@ -14,11 +14,22 @@
 struct PlayViewOptions {
     bool windowed = false;                 // --windowed: a window, the real clock, the mouse
     bool fullscreen = false;               // --fullscreen: the same, filling the screen
-    int width = 540, height = 960;         // --resolution WxH, logical pixels
+    std::optional<std::pair<int, int>> resolution;  // --resolution WxH, logical pixels
+    std::optional<Engine::DeviceProfile> deviceProfile;  // --device-profile NAME: a phone's size and insets
     std::optional<std::string> screenshot; // --screenshot FILE.png: render offscreen, write it, exit
-    long frames = 60;                      // --frames N: frames before the screenshot
+    std::optional<long> frames;            // --frames N: frames before the screenshot
 
     bool WantsPicture() const { return windowed || fullscreen || screenshot.has_value(); }
+    // A person at a visible window, on the real clock (a screenshot then shows the window's last
+    // frame when it closes, or after --frames N).
+    bool Interactive() const { return windowed || fullscreen; }
+    // Frames before a screenshot ends the run; none for a window that runs until it is closed.
+    std::optional<long> FrameLimit() const {
+        if (!screenshot) return std::nullopt;
+        return frames ? frames : Interactive() ? std::nullopt : std::optional<long>(60);
+    }
+    // The window's logical size: --resolution, else the device profile's, else 540 × 960.
+    std::pair<int, int> WindowSize() const;
 
     // Reads one window option at args[index]; nullopt when args[index] is none of them, false
     // (with a line on err) when its value is unusable.
@@ -29,7 +40,8 @@ class PlayView {
 public:
     // Null when no picture was asked for, or when the window could not be made; `fatal` is set
     // when that failure must end the command (a screenshot cannot be taken headless), otherwise a
-    // line on err says that play goes on headless.
+    // line on err says that play goes on headless. A device profile shapes the safe area either
+    // way (headless: of the reference screen).
     static std::unique_ptr<Engine::GameView> Open(const PlayViewOptions& options, std::ostream& err, bool& fatal);
     // Writes the picture the window shows now; false with a line on err.
     static bool WriteScreenshot(Engine::GameView& view, const std::string& file, std::ostream& out, std::ostream& err);

@@ -237,6 +237,8 @@ Engine::Coroutine Main::CoLevel() {
         coLevelRunning = false;
         co_return;
     }
+    systemService->ClearShadowDistanceOverride();
+    if (level->shadowDistanceOverride >= 0.0f) systemService->SetShadowDistanceOverride(level->shadowDistanceOverride);
     co_await Engine::Resources::UnloadUnusedAsync();
     const auto over = [this] { return !level || level->End() || levelMoveRequest.has_value(); };
     if (!over()) co_await Engine::WaitUntil{over};

@@ -62,7 +62,8 @@ TEST_F(PlayScreenshotTest, WritesThePictureOfALevelAfterItsFrames) {
 }
 
 TEST_F(PlayScreenshotTest, UnusableWindowOptionsAreUsageErrors) {
-    for (const char* bad : {"--resolution=12", "--resolution=90x8", "--resolution=axb", "--frames=0", "--screenshot="}) {
+    for (const char* bad : {"--resolution=12", "--resolution=90x8", "--resolution=axb", "--frames=0", "--screenshot=",
+                            "--device-profile=tablet", "--device-profile"}) {
         SCOPED_TRACE(bad);
         std::string out, err;
         EXPECT_EQ(Play({bad}, out, err), 2);

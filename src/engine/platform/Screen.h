@@ -15,8 +15,9 @@ class Screen {
 public:
     static constexpr int DefaultWidth = 1080;
     static constexpr int DefaultHeight = 1920;
-    // What Dpi() reports while the display does not say (headless, Xvfb).
-    static constexpr float FallbackDpi = 96.0f;
+    // What Dpi() reports while the display does not say (headless, Xvfb): the common phone
+    // baseline, so that dpi-based sizes come out as on a plain phone screen.
+    static constexpr float FallbackDpi = 160.0f;
 
     static int Width();
     static int Height();

@@ -5,7 +5,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include <fmt/format.h>
+
 #include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Display.h"
+#include "engine/platform/LowMemory.h"
 #include "engine/platform/PointerEvents.h"
 #include "engine/platform/Screen.h"
 
@@ -62,6 +67,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     std::unique_ptr<Window> w(new Window());
     w->native = std::make_unique<Native>();
     w->aspect = static_cast<float>(width) / static_cast<float>(height);
+    w->deviceProfile = options.deviceProfile;
     w->native->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!w->native->window) {
         error = std::string("cannot create the window: ") + SDL_GetError();
@@ -73,6 +79,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
         return nullptr;  // the destructor closes the window
     }
     SDL_GL_SetSwapInterval(options.hidden ? 0 : 1);
+    w->ReadDisplay();
     w->UpdateArea();
     return w;
 }
@@ -89,6 +96,21 @@ void Window::UpdateArea() {
     SDL_GL_GetDrawableSize(native->window, &w, &h);
     area = LetterboxArea::Fit(w, h, aspect);
     Screen::SetSize(area.width, area.height);
+    // Without a profile the safe area follows the screen size: the whole picture.
+    if (deviceProfile) Screen::SetSafeArea(deviceProfile->SafeArea(area.width, area.height));
+}
+
+void Window::ReadDisplay() {
+    const int display = SDL_GetWindowDisplayIndex(native->window);
+    float dpi = 0.0f;
+    // Fails, or reports nothing usable, where the display gives no physical size (Xvfb).
+    if (display < 0 || SDL_GetDisplayDPI(display, &dpi, nullptr, nullptr) != 0 || !(dpi > 0.0f) || dpi > 10000.0f) dpi = 0.0f;
+    Screen::SetDpi(dpi);
+    SDL_DisplayMode mode{};
+    const int hz = display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 ? mode.refresh_rate : 0;
+    Display::SetRefreshRate({static_cast<unsigned>(std::max(hz, 0)), 1});
+    Log::Info(fmt::format("Window: display {} dpi {}{}, refresh rate {} Hz{}", display, Screen::Dpi(), dpi > 0.0f ? "" : " (unknown: fallback)",
+                          Display::CurrentRefreshRate().Value(), hz > 0 ? "" : " (unknown: fallback)"));
 }
 
 Vector2 Window::ToPixels(float windowX, float windowY) const {
@@ -114,8 +136,12 @@ void Window::HandleEvent(const void* raw) {
             Application::Quit();
         }
         break;
+    case SDL_APP_LOWMEMORY:
+        LowMemory::Notify();
+        break;
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) UpdateArea();
+        if (e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) ReadDisplay();
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) focused = false;
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) focused = true;
         break;

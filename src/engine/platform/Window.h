@@ -3,15 +3,19 @@
 // opened with (portrait 9:16 by default): a resized window shows it as large as fits, centred
 // between black bars, and Screen is the size of that area in drawable pixels (high-DPI aware).
 // Mouse and touch events become PointerEvents in the same pixels; the window closing or Escape
-// asks the application to quit; losing the focus pauses until it comes back.
+// asks the application to quit; losing the focus pauses until it comes back. The window also
+// tells the platform what it learns of the display: dpi and refresh rate (their fallbacks while
+// the system does not say, as under Xvfb), the safe area, and the system's low-memory notice.
 //
 // With SDL_VIDEODRIVER=offscreen (Mesa) the window is invisible but renders, for screenshots
 // without a display.
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/Math.h"
+#include "engine/platform/DeviceProfile.h"
 
 namespace Engine {
 
@@ -20,6 +24,8 @@ struct WindowOptions {
     int height = 960;
     bool fullscreen = false;
     bool hidden = false;  // for pictures only: never shown
+    // A simulated phone: its insets give the safe area (the whole window without one).
+    std::optional<DeviceProfile> deviceProfile = std::nullopt;
     std::string title = "Starcut";
 };
 
@@ -50,12 +56,15 @@ public:
 private:
     Window() = default;
     void UpdateArea();
+    // Dpi and refresh rate of the display the window is on.
+    void ReadDisplay();
     void HandleEvent(const void* event);
     Vector2 ToPixels(float windowX, float windowY) const;
 
     struct Native;
     std::unique_ptr<Native> native;
     float aspect = 9.0f / 16.0f;
+    std::optional<DeviceProfile> deviceProfile;
     LetterboxArea area;
     bool focused = true;
     bool quitRequested = false;

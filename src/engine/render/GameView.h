@@ -23,7 +23,7 @@ public:
     // Draws the scene's main camera now and shows it (the Render phase does this every frame).
     void RenderFrame();
     // What the window shows after the last frame.
-    Picture Screenshot() const { return renderer.ReadPicture(); }
+    Picture Screenshot() { return renderer.ReadPicture(); }
 
     SceneRenderer& Renderer() { return renderer; }
     Engine::Window& Window() { return *window; }

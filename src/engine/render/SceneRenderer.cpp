@@ -326,6 +326,12 @@ void SceneRenderer::Render(Camera* camera, const Viewport& viewport) {
     s.stats.meshUploads = s.meshes.UploadsThisFrame();
     s.meshes.EndFrame();
 
+    Present();
+}
+
+void SceneRenderer::Present() {
+    State& s = *state;
+    const Viewport& viewport = s.lastViewport;
     // Colour grading into the window.
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glDisable(GL_DEPTH_TEST);
@@ -365,7 +371,9 @@ Picture Read(GLuint framebuffer, int x, int y, int width, int height) {
 
 }  // namespace
 
-Picture SceneRenderer::ReadPicture() const {
+Picture SceneRenderer::ReadPicture() {
+    if (!state->initialized) return {};
+    Present();
     const Viewport& v = state->lastViewport;
     return Read(0, v.x, v.y, v.width, v.height);
 }

@@ -43,8 +43,10 @@ public:
 
     // One frame: the world through `camera` (nothing but the background when null).
     void Render(Camera* camera, const Viewport& viewport);
-    // The window's framebuffer area last drawn, as it is on screen.
-    Picture ReadPicture() const;
+    // The window's framebuffer area last drawn, as it is on screen. The last frame's graded
+    // picture is drawn there again first: after a buffer swap the window's back buffer holds
+    // nothing defined.
+    Picture ReadPicture();
     // The off-screen picture of the last frame before colour grading, at its own size.
     Picture ReadTarget() const;
 
@@ -53,6 +55,9 @@ public:
     int BufferAllocations() const;
 
 private:
+    // The colour-grading pass from the off-screen target into the window's area.
+    void Present();
+
     struct State;
     std::unique_ptr<State> state;
 };

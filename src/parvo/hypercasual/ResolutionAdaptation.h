@@ -16,21 +16,7 @@ namespace Parvo::HyperCasual {
 
 class ResolutionAdaptation {
 public:
-    struct Settings {
-        // Candidate pipeline settings; they differ in their shadow-map size, their size class.
-        std::vector<std::shared_ptr<Engine::RenderPipelineSettings>> urpAssets;
-        float resolutionPremium = 0.25f;        // exponent of the quality term in the score
-        float shadowDistanceCasceded = 256.0f;   // shadow distance with two cascades
-        float shadowDistanceNonCasceded = 64.0f; // with one
-        int minVmin = 480;                       // least render pixels on the screen's shorter side
-        bool shadowCascadeEnabled = true;        // whether stepping up may switch two cascades on
-        float fpsResoRatioUpdate = 0.5f;         // smoothing weight of a new frame-rate-per-quality sample
-        float resoScorePower = 64.0f;            // sharpening of scores into choice weights
-        float resoScoreMsaaPower = 0.125f;       // exponent of the sample count in the quality score
-        float resoScoreCascadeFactor = 1.05f;    // quality factor of two cascades
-
-        float GetShadowDistance(bool cascaded) const { return cascaded ? shadowDistanceCasceded : shadowDistanceNonCasceded; }
-    };
+    using Settings = SystemService::ResolutionSettings;
 
     struct Setting {
         float dpi = 0.0f;

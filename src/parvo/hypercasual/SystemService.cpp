@@ -18,6 +18,7 @@
 #include "engine/sdk/LocalAnalyticsSdk.h"
 #include "parvo/hypercasual/AdKeys.h"
 #include "parvo/hypercasual/AnalyticsSdkWrapper.h"
+#include "parvo/hypercasual/ResolutionAdaptation.h"
 #include "parvo/hypercasual/StoreReview.h"
 #include "parvo/hypercasual/Vibrator.h"
 
@@ -68,10 +69,19 @@ void SystemService::ManualStart(std::vector<std::shared_ptr<const AbTestEntry>> 
     physicalHeight = Engine::Screen::Height();
     physicalDpi = Engine::Screen::Dpi();
 
+    // The adaptation works on the record in place, so it reads whatever ReadSaveData puts there.
+    if (!resolutionSettings.urpAssets.empty()) {
+        resolution = std::make_unique<ResolutionAdaptation>(resolutionSettings, saveData, [this] { Save(); });
+        resolution->SetPhysical(physicalWidth, physicalHeight, physicalDpi);
+    } else {
+        resolution.reset();
+        Engine::Log::Info("SystemService.ManualStart: no render pipeline settings; the resolution stays as it is");
+    }
+
     ReadSaveData();
 
-    if (links.applyResolution) {
-        const float applied = links.applyResolution(saveData.renderDpi, saveData.msaa, saveData.shadowCascadeEnabled);
+    if (resolution) {
+        const float applied = resolution->ApplyResolution(saveData.renderDpi, saveData.msaa, saveData.shadowCascadeEnabled);
         if (applied != saveData.renderDpi) {
             saveData.renderDpi = applied;
             Save();
@@ -203,8 +213,8 @@ void SystemService::OnFrameStep() {
     if (!AdPlaying()) {
         saveData.totalPlayTime += dt;
         const float threshold = resolutionSettings.resolutionUpdateTimeThreshold;
-        if (levelTime < threshold && threshold <= levelTime + dt && links.tryChangeResolution && levelFrames > 0)
-            links.tryChangeResolution(levelTime * 1000.0 / levelFrames, true);
+        if (levelTime < threshold && threshold <= levelTime + dt && resolution && levelFrames > 0)
+            resolution->TryChangeResolution(levelTime * 1000.0 / levelFrames, true, Engine::Display::CurrentRefreshRate().Value());
         levelTime += dt;
         interstitialTimer += dt;
         ++levelFrames;
@@ -227,8 +237,8 @@ void SystemService::OnFrameStep() {
 // ---- level hooks -----------------------------------------------------------------------------
 
 void SystemService::OnLevelStart(bool sendEvent, bool enableOpaqueTextureThisLevelOnly) {
-    if (levelTime >= resolutionSettings.resolutionUpdateTimeThreshold && levelFrames > 0 && links.tryChangeResolution)
-        links.tryChangeResolution(levelTime * 1000.0 / levelFrames, false);
+    if (levelTime >= resolutionSettings.resolutionUpdateTimeThreshold && levelFrames > 0 && resolution)
+        resolution->TryChangeResolution(levelTime * 1000.0 / levelFrames, false, Engine::Display::CurrentRefreshRate().Value());
     levelTime = 0.0f;
     levelFrames = 0;
     if (sendEvent && analytics)
@@ -237,6 +247,10 @@ void SystemService::OnLevelStart(bool sendEvent, bool enableOpaqueTextureThisLev
     Save();
     // Our renderer keeps no opaque-texture copy, so there is no option to switch.
     (void)enableOpaqueTextureThisLevelOnly;
+}
+
+void SystemService::SetShadowDistanceOverride(float value) {
+    if (resolution) resolution->SetShadowDistanceOverride(value);
 }
 
 void SystemService::QueueLevelResult(bool sendEvent, Analytics::EventType type, std::optional<std::string> name) {

@@ -3,9 +3,9 @@
 // record (with the game's own record inside it), start-up of the SDKs, the per-frame update, level
 // hooks that feed analytics, the interstitial between levels, A/B test groups and vibration.
 //
-// The display is read from engine/platform; the resolution adaptation and the analytics SDK are
-// reached through `Links`; a link left empty means the piece is absent, and the service behaves
-// as the framework does without it.
+// The display is read from engine/platform; the resolution adaptation runs when the settings
+// name candidate pipelines; the analytics SDK is reached through `Links` (the local SDK when the
+// link is left empty).
 
 #include <climits>
 #include <cstdint>
@@ -23,6 +23,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Template.h"
+#include "engine/render/RenderPipelineSettings.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -46,19 +47,46 @@ class DebugMenuBase;
 class FpsView;
 class HiddenCommand;
 class IAnalyticsSdkWrapper;
+class ResolutionAdaptation;
 
 class SystemService final : public Engine::Component, public IVibrator {
 public:
     static constexpr const char* saveDataKey = "Parvo.HyperCasual.SystemService.SaveData";
 
-    // The part of the resolution settings the service itself reads.
+    // How the rendering cost adapts to the measured frame rate (scene data). Without candidate
+    // pipeline settings the adaptation is off and the stored setting is kept as it is.
     struct ResolutionSettings {
+        // Candidate pipeline settings; they differ in their shadow-map size, their size class.
+        std::vector<std::shared_ptr<Engine::RenderPipelineSettings>> urpAssets;
         float defaultRenderDpi = 250.0f;              // dpi of a new record
+        float defaultRenderDpiForIos = 300.0f;        // the other mobile platform's default; unused here
+        float resolutionPremium = 0.25f;              // exponent of the quality term in the score
+        float shadowDistanceCasceded = 256.0f;        // shadow distance with two cascades
+        float shadowDistanceNonCasceded = 64.0f;      // with one
+        int minVmin = 480;                            // least render pixels on the screen's shorter side
+        bool shadowCascadeEnabled = true;             // whether stepping up may switch two cascades on
         float resolutionUpdateTimeThreshold = 8.0f;   // seconds of a level after which the frame rate is judged
+        float fpsResoRatioUpdate = 0.5f;              // smoothing weight of a new frame-rate-per-quality sample
+        float resoScorePower = 64.0f;                 // sharpening of scores into choice weights
+        float resoScoreMsaaPower = 0.125f;            // exponent of the sample count in the quality score
+        float resoScoreCascadeFactor = 1.05f;         // quality factor of two cascades
+
+        float GetShadowDistance(bool cascaded) const { return cascaded ? shadowDistanceCasceded : shadowDistanceNonCasceded; }
 
         template <class Archive> void Fields(Archive& ar) {
+            ar("urpAssets", urpAssets);
             ar("defaultRenderDpi", defaultRenderDpi);
+            ar("defaultRenderDpiForIos", defaultRenderDpiForIos);
+            ar("resolutionPremium", resolutionPremium);
+            ar("shadowDistanceCasceded", shadowDistanceCasceded);
+            ar("shadowDistanceNonCasceded", shadowDistanceNonCasceded);
+            ar("minVmin", minVmin);
+            ar("shadowCascadeEnabled", shadowCascadeEnabled);
             ar("resolutionUpdateTimeThreshold", resolutionUpdateTimeThreshold);
+            ar("fpsResoRatioUpdate", fpsResoRatioUpdate);
+            ar("resoScorePower", resoScorePower);
+            ar("resoScoreMsaaPower", resoScoreMsaaPower);
+            ar("resoScoreCascadeFactor", resoScoreCascadeFactor);
         }
     };
 
@@ -108,9 +136,6 @@ public:
     };
 
     struct Links {
-        // Resolution adaptation: returns the dpi actually applied; the judgement after play.
-        std::function<float(float dpi, int msaa, bool shadowCascadeEnabled)> applyResolution;
-        std::function<void(double avgFrameTimeMs, bool downOnly)> tryChangeResolution;
         // The analytics SDK wrapper made in the start routine; the local analytics SDK when empty.
         std::function<std::shared_ptr<IAnalyticsSdkWrapper>(bool isDummy)> createAnalyticsSdk;
     };
@@ -193,6 +218,11 @@ public:
     int MsaaSamples() const { return saveData.msaa; }
     bool ShadowCascaded() const { return saveData.shadowCascadeEnabled; }
     bool HasHighPerformance() const { return saveData.renderDpi >= physicalDpi; }
+    // The per-level shadow distance (0 or less: none, the cascade setting's distance applies).
+    void SetShadowDistanceOverride(float value);
+    void ClearShadowDistanceOverride() { SetShadowDistanceOverride(0.0f); }
+    // Null while the adaptation is off (no candidate pipeline settings) or before ManualStart.
+    ResolutionAdaptation* Resolution() const { return resolution.get(); }
     SoundManager* GetSoundManager() const { return soundManager.Get(); }
     IVibrator& Vibrator() { return *this; }
 
@@ -293,6 +323,7 @@ private:
     Engine::Ref<DebugMenuBase> debugMenu;
     Engine::Ref<FpsView> fpsView;
     Links links;
+    std::unique_ptr<ResolutionAdaptation> resolution;
     bool started = false;
     bool levelButtonsVisible = false;
     bool canvasEnabled = false;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/EngineFixture.h"
+#include "engine/platform/DeviceProfile.h"
 #include "engine/platform/Display.h"
 #include "engine/platform/Screen.h"
 
@@ -43,4 +44,24 @@ TEST_F(ScreenTest, UnknownDpiAndRefreshRateReadAsTheirFallbacks) {
     EXPECT_EQ(Display::CurrentRefreshRate().Value(), 144.0);
     Display::SetRefreshRate({0, 1});
     EXPECT_EQ(Display::CurrentRefreshRate().Value(), 60.0);
+}
+
+TEST(DeviceProfile, InsetsScaleWithTheScreenHeight) {
+    const auto notch = DeviceProfile::Find("notch");
+    ASSERT_TRUE(notch);
+    const struct { int width, height; Rect safe; } cases[] = {
+        {390, 844, {0, 34, 390, 763}},
+        {780, 1688, {0, 68, 780, 1526}},  // the same phone at twice the pixels
+        {100, 10, {0, 10.0f * 34 / 844, 100, 10.0f * 763 / 844}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        const Rect r = notch->SafeArea(c.width, c.height);
+        EXPECT_FLOAT_EQ(r.x, c.safe.x);
+        EXPECT_FLOAT_EQ(r.y, c.safe.y);
+        EXPECT_FLOAT_EQ(r.width, c.safe.width);
+        EXPECT_FLOAT_EQ(r.height, c.safe.height);
+    }
+    EXPECT_EQ(DeviceProfile::Find("plain")->SafeArea(360, 640), (Rect{0, 0, 360, 640}));
+    EXPECT_FALSE(DeviceProfile::Find("tablet"));
 }

@@ -39,6 +39,7 @@ protected:
     ScratchDataDir dataDir;
     Engine::Sdk::LocalAdNetwork::Settings adSettings{.initializationSeconds = 0.0, .loadSeconds = 0.5};
     Engine::Sdk::LocalAttributionSdk::Settings attributionSettings{.attributionSeconds = 2.0};
+    SystemService::ResolutionSettings resolutionSettings;  // the scene data Boot gives the service
     bool hasVibrator = true;
     int vibrations = 0;
     std::shared_ptr<Engine::Sdk::LocalReviewService> review;  // made in Boot: stand-ins outlive no engine reset
@@ -100,6 +101,7 @@ protected:
         service = root->AddComponent<SystemService>();
         service->adService = ads;
         service->attributionWrapper = attribution;
+        service->resolutionSettings = resolutionSettings;
         SystemService::Links links;
         links.createAnalyticsSdk = [this](bool isDummy) -> std::shared_ptr<Parvo::HyperCasual::IAnalyticsSdkWrapper> {
             return Parvo::HyperCasual::AnalyticsSdkWrapper::Create(isDummy, sink);

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/Audio.h"
+#include "engine/core/Random.h"
 #include "engine/platform/Display.h"
 #include "engine/platform/LowMemory.h"
 #include "engine/platform/Screen.h"
+#include "engine/render/Graphics.h"
 #include "parvo/hypercasual/SoundManager.h"
 #include "parvo/hypercasual/SystemServiceFixture.h"
 
@@ -548,6 +550,45 @@ TEST_F(SystemServiceTest, TheFrameRateAndDpiComeFromTheDisplay) {
         // A stored render dpi at the physical dpi or above counts as high performance.
         EXPECT_EQ(service->HasHighPerformance(), service->ScreenDpi() >= 401.0f);
     }
+}
+
+TEST_F(SystemServiceTest, TheResolutionFollowsTheFrameRateAndIsAppliedAgainAtTheNextStart) {
+    // A portrait phone, 1080 × 2340 at 420 dpi, judged after one second of a level.
+    Engine::Screen::SetSize(1080, 2340);
+    Engine::Screen::SetDpi(420.0f);
+    for (int size : {1024, 2048, 4096}) resolutionSettings.urpAssets.push_back(std::make_shared<Engine::RenderPipelineSettings>(size));
+    resolutionSettings.resolutionUpdateTimeThreshold = 1.0f;
+    Engine::Random::InitState(7);
+    LogRecorder log;
+    Boot();
+    ASSERT_NE(service->Resolution(), nullptr);
+    EXPECT_EQ(Engine::Screen::RenderWidth(), 644);  // the new record's 250 dpi
+    EXPECT_TRUE(log.Contains(LogType::Log, "SetReso: 644x1396 physicalDpi=420"));
+
+    // A third of the refresh rate: the judgement inside the level steps one notch down (the
+    // score favours it about 50 to 1) and saves the choice.
+    Engine::Application::SetClock(std::make_unique<Engine::VirtualClock>(1.0 / 20.0));
+    service->OnLevelStart(false, false);
+    RunFrames(25);
+    const float lowered = 250.0f / 1.1f;
+    EXPECT_NEAR(service->ScreenDpi(), lowered, 1e-2f);
+    EXPECT_NEAR(StoredRecord()["renderDpi"].get<float>(), lowered, 1e-2f);
+    EXPECT_EQ(Engine::Screen::RenderWidth(), 588);
+    EXPECT_TRUE(log.Contains(LogType::Log, "TryApplyResolution: fps=20.00 dpi: 250 -> 227.27"));
+
+    // The next start applies the stored setting before anything is judged.
+    Restart();
+    Engine::Screen::SetSize(1080, 2340);
+    Boot();
+    EXPECT_NEAR(service->ScreenDpi(), lowered, 1e-2f);
+    EXPECT_EQ(Engine::Screen::RenderWidth(), 588);
+    EXPECT_FLOAT_EQ(service->GetSaveData().prevFps, 20.0f);
+
+    // A per-level shadow distance replaces the cascade setting's until cleared.
+    service->SetShadowDistanceOverride(30.0f);
+    EXPECT_FLOAT_EQ(Engine::Graphics::ActivePipeline()->ShadowDistance(), 30.0f);
+    service->ClearShadowDistanceOverride();
+    EXPECT_FLOAT_EQ(Engine::Graphics::ActivePipeline()->ShadowDistance(), resolutionSettings.shadowDistanceNonCasceded);
 }
 
 TEST_F(SystemServiceTest, TheLowMemoryNoticeDropsUnusedResources) {
