@@ -10,7 +10,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Physics.h"
 #include "game/CannonBall.h"
-#include "game/IEnemy.h"
+#include "game/Enemy.h"
 #include "game/Level.h"
 #include "game/Main.h"
 
@@ -26,7 +26,7 @@ Engine::Vector3 Cannon::Forward() const { return gunPoint ? gunPoint->Forward() 
 bool Cannon::Charged() const { return charging && charging->Charge() >= 1.0f; }
 
 void Cannon::ManualStart(Enemy* enemy) {
-    owner = enemy;
+    owner = Engine::Ref<Enemy>(enemy);
     fireTimer = initialFireTimer;
 }
 
@@ -56,9 +56,8 @@ void Cannon::Spawn() {
     Engine::GameObject* object = cannonBallPrefab->Instantiate(gunPoint->Position(), gunPoint->Rotation());
     CannonBall* ball = object->GetComponent<CannonBall>();
     // The level keeps the ball from now on, also once it leaves the gun.
-    if (Level* level = Owner().GetComponentInParent<Level>()) level->OnFireCannonBall(*ball);
-    ball->ManualStart(chargeTime, owner);
-    ball->ownerEnemy = Engine::Ref<IEnemy>::FromPointer(Owner().GetComponentInParent<IEnemy>());
+    if (Level* level = owner ? owner->GetLevel() : nullptr) level->OnFireCannonBall(*ball);
+    ball->ManualStart(chargeTime, owner.Get());
     charging = Engine::Ref<CannonBall>(ball);
 }
 

@@ -53,6 +53,7 @@ public:
     bool Charged() const;
     float Recoil() const { return recoil; }
 
+    // Balls go to the owner's level.
     void ManualStart(Enemy* owner);
     void ManualFixedUpdate(float deltaTime);
     // Fires the charged ball; false when there is none.
@@ -72,7 +73,7 @@ public:
 
     CannonBall* Charging() const { return charging.Get(); }
     float FireTimer() const { return fireTimer; }
-    Enemy* GetOwnerEnemy() const { return owner; }
+    Enemy* GetOwnerEnemy() const { return owner.Get(); }
 
 private:
     void Spawn();
@@ -80,5 +81,5 @@ private:
     // Run-time state.
     Engine::Ref<CannonBall> charging;
     float fireTimer = 0.0f;
-    Enemy* owner = nullptr;
+    Engine::Ref<Enemy> owner;
 };

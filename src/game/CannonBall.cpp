@@ -9,14 +9,14 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
-#include "game/IEnemy.h"
+#include "game/Enemy.h"
 #include "game/Main.h"
 #include "game/Player.h"
 
 float CannonBall::Charge() const { return chargeTime > 0.0f ? charge / chargeTime : 1.0f; }
 
 void CannonBall::ManualStart(float ballChargeTime, Enemy* enemy) {
-    owner = enemy;
+    owner = Engine::Ref<Enemy>(enemy);
     if (body) body->SetKinematic(true);
     if (collider) collider->SetEnabled(false);
     if (renderer) {
@@ -76,5 +76,5 @@ void CannonBall::OnContactEnter(const Engine::Contact& contact) {
 }
 
 bool CannonBall::BelongsToOwner(const Engine::GameObject& other) const {
-    return ownerEnemy && Main::GetOwner<IEnemy>(other) == ownerEnemy.Get();
+    return owner && Main::GetOwner<Enemy>(other) == owner.Get();
 }

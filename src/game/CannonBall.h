@@ -20,7 +20,6 @@ class Rigidbody;
 }  // namespace Engine
 
 class Enemy;
-class IEnemy;
 
 class CannonBall final : public Engine::Component, public IEnemyObject, public Engine::ContactListener {
 public:
@@ -51,7 +50,7 @@ public:
     float Time() const { return time; }
     // Fired or dropped: no longer held by its cannon.
     bool InFlight() const;
-    Enemy* GetOwnerEnemy() const { return owner; }
+    Enemy* GetOwnerEnemy() const { return owner.Get(); }
     const std::shared_ptr<Engine::Material>& GetMaterial() const { return material; }
 
     // Kinematic and without collider until fired; owner is the enemy that fires it.
@@ -70,7 +69,6 @@ public:
     void OnContactEnter(const Engine::Contact& contact) override;
 
 private:
-    friend class Cannon;  // sets ownerEnemy until the enemy's own type is at hand
     bool BelongsToOwner(const Engine::GameObject& other) const;
 
     // Run-time state.
@@ -79,6 +77,5 @@ private:
     float chargeTime = 1.0f;
     Engine::Color maxEmissionColor{0.0f, 0.0f, 0.0f, 1.0f};
     float time = 0.0f;
-    Enemy* owner = nullptr;
-    Engine::Ref<IEnemy> ownerEnemy;  // the owner as the level sees it
+    Engine::Ref<Enemy> owner;
 };

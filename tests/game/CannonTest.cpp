@@ -13,12 +13,12 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
-#include "engine/physics/PhysicsFixture.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "game/Cannon.h"
 #include "game/CannonBall.h"
+#include "game/EnemyFixture.h"
 #include "game/Level.h"
 
 namespace {
@@ -58,16 +58,17 @@ TEST(CannonMiss, DragShortensThePathAndTheSearchStopsOncePast) {
     EXPECT_LT(glm::length(Cannon::ComputeMissDistance(p, v, behind, 16, Gravity, 0.05f) - (p - behind)), 1e-6f);
 }
 
-class CannonTest : public PhysicsTest {
+// A cannon held 1 m above the floor by a pinned fixture enemy standing 2 m behind it.
+class CannonTest : public EnemyWorldTest {
 protected:
     void SetUp() override {
-        PhysicsTest::SetUp();
-        Engine::Resources::SetRoots({STARCUT_SOURCE_ASSETS});
+        EnemyWorldTest::SetUp();
         Engine::Physics::SetGravity(Gravity);
-        Floor();
-        levelObject = Engine::GameObject::Create("Level");
-        level = levelObject->AddComponent<Level>();
-        auto* holder = Engine::GameObject::Create("Holder", levelObject);
+        enemy = AddEnemy(Engine::Vector3(0.0f, 0.0f, -2.0f));
+        ASSERT_TRUE(enemy);
+        Pin(*enemy);
+        StartLevel();
+        auto* holder = Engine::GameObject::Create("Holder", &enemy->Owner());
         cannon = holder->AddComponent<Cannon>();
         auto* gun = Engine::GameObject::Create("GunPoint", holder);
         gun->GetTransform().SetPosition({0.0f, 1.0f, 0.0f});
@@ -79,7 +80,7 @@ protected:
         cannon->chargeTime = 0.5f;
         cannon->reloadTime = 0.25f;
         cannon->initialSpeed = 10.0f;
-        cannon->ManualStart(nullptr);
+        cannon->ManualStart(enemy);
     }
 
     // One physics step the way an enemy and the level drive them; true when the cannon fired.
@@ -105,8 +106,7 @@ protected:
         return time - start;
     }
 
-    Engine::GameObject* levelObject = nullptr;
-    Level* level = nullptr;
+    Enemy* enemy = nullptr;
     Cannon* cannon = nullptr;
     float time = 0.0f;
 };
@@ -120,6 +120,7 @@ TEST_F(CannonTest, ChargesGlowingAndFiresAlongThePredictedArc) {
     EXPECT_TRUE(ball->body->IsKinematic());
     EXPECT_FALSE(ball->collider->Enabled());
     EXPECT_TRUE(ball->renderer->HasPrivateMaterial());
+    EXPECT_EQ(ball->GetOwnerEnemy(), enemy);
 
     // The glow rises with the square of the charge: a quarter of the template's colour at half.
     const Engine::Color full = cannon->cannonBallPrefab->RootComponent<CannonBall>()
