@@ -11,7 +11,6 @@
 #include "engine/physics/Physics.h"
 #include "game/CannonBall.h"
 #include "game/Enemy.h"
-#include "game/Level.h"
 #include "game/Main.h"
 
 namespace {
@@ -56,7 +55,7 @@ void Cannon::Spawn() {
     Engine::GameObject* object = cannonBallPrefab->Instantiate(gunPoint->Position(), gunPoint->Rotation());
     CannonBall* ball = object->GetComponent<CannonBall>();
     // The level keeps the ball from now on, also once it leaves the gun.
-    if (Level* level = owner ? owner->GetLevel() : nullptr) level->OnFireCannonBall(*ball);
+    if (owner) owner->OnFireCannonBall(*ball);
     ball->ManualStart(chargeTime, owner.Get());
     charging = Engine::Ref<CannonBall>(ball);
 }
