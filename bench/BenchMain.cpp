@@ -34,8 +34,10 @@ bool ParseName(const std::string& name, Sample& out) {
             start = i + 1;
         }
     }
-    // Explicit repetitions add a "repeats:N" part after the size; the aggregate suffix follows it.
-    if (parts.size() == 5 && parts[4].rfind("repeats:", 0) == 0) parts.pop_back();
+    // Fixed iterations and explicit repetitions add "iterations:N" and "repeats:N" parts after the
+    // size; the aggregate suffix follows the last of them.
+    while (parts.size() > 4 && (parts.back().rfind("repeats:", 0) == 0 || parts.back().rfind("iterations:", 0) == 0))
+        parts.pop_back();
     if (parts.size() != 4) return false;
     out.scenario = parts[0] + "/" + parts[1];
     out.implementation = parts[2];

@@ -15,7 +15,8 @@ namespace Bench {
 using Body = std::function<void(benchmark::State&, int size)>;
 
 // Registers one implementation of a scenario at every size, timed as the minimum of repeats.
+// A positive `iterations` fixes the iterations per repeat (for bodies with costly untimed setup).
 void Register(const std::string& group, const std::string& scenario, const std::string& implementation,
-              const std::vector<int>& sizes, Body body, int repetitions = 5);
+              const std::vector<int>& sizes, Body body, int repetitions = 5, int iterations = 0);
 
 }  // namespace Bench

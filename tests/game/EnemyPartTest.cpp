@@ -136,6 +136,40 @@ TEST_F(EnemyPartTest, AnImpactCutsAcrossThePartButNeverAlongIt) {
     }
 }
 
+// Blades thrown at the hips of a pinned figure: the share of the hips' hit points a hit takes
+// decides, against the blade's deflectThreshold 0.2, whether it glances off, sticks or cuts.
+TEST_F(EnemyPartTest, AThrownBladeGlancesSticksOrCutsByTheShareItTakes) {
+    const struct { float hp; Bullet::State state; bool registered; bool cut; } cases[] = {
+        {10.0f, Bullet::State::Deflected, false, false},  // 0.1 of the hit points
+        {3.0f, Bullet::State::Impaled, true, false},      // 0.33
+        {0.5f, Bullet::State::HasCutEnemy, true, true},   // all of them
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.hp);
+        Engine::World::Reset();
+        SetUp();
+        Enemy* enemy = AddEnemy(Engine::Vector3(0, 0, 4));
+        enemy->hips->initialHp = c.hp;
+        enemy->settings.deathThreashold = 0.0f;
+        StartLevel();
+        Pin(*enemy);
+        EnemyPart& hips = *enemy->hips;
+        Bullet* blade = Blade(Engine::Vector3(0, 1.3f, 0));
+        blade->ManualStart(&hips, Engine::Vector3(0.0f), Engine::Vector3(0, 1, 0), Engine::Vector3(0, 1.3f, 0),
+                           Engine::Vector3(0, 0, 1), nullptr, 1.0f);
+        ASSERT_FLOAT_EQ(blade->Damage(), 1.0f);
+        for (int i = 0; i < 120 && blade->GetState() == Bullet::State::Targeting; ++i) {
+            blade->ManualFixedUpdate(Step);
+            StepPhysics(1);
+        }
+        EXPECT_EQ(blade->GetState(), c.state);
+        EXPECT_EQ(hips.IsBulletRegistered(*blade), c.registered);
+        EXPECT_EQ(hips.CutCount() > 0, c.cut);
+        EXPECT_GT(enemy->ShockAmount(), 0.0f);  // every outcome passes damage on
+        EXPECT_TRUE(enemy->Alive());
+    }
+}
+
 // A part touching the player kills it; a piece cut off the enemy does so only in older levels.
 TEST_F(EnemyPartTest, PartsKillThePlayerAndDetachedPiecesOnlyInOlderLevels) {
     const struct { int failureVersion; bool detached; bool kills; } cases[] = {
