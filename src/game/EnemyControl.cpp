@@ -9,8 +9,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
+#include "game/Cannon.h"
 #include "game/Enemy.h"
 #include "game/EnemyPart.h"
+#include "game/Eyes.h"
+#include "game/SteepestDescent.h"
 
 namespace {
 
@@ -76,8 +79,21 @@ void Enemy::ManualFixedUpdate(float deltaTime, const Vector3& playerHeadPosition
     const float s = std::exp(-settings.shockFactor * shock);
     const bool grounded = levelSettings.landDetectorVersion < 8 || glm::length(landNormal) >= 0.1f;
 
+    // The cannon charges and fires, and its aim moves one search step toward the player's head.
     std::optional<Quaternion> aim;
-    const float recoil = 0.0f;
+    float recoil = 0.0f;
+    if (Cannon* gun = cannon.Get(); gun && gun->Valid() && !sleeping) {
+        gun->ManualFixedUpdate(dt);
+        if (gun->TryFire()) recoil = gun->Recoil();
+        Vector3 direction;
+        float alpha = 0.0f, error = 0.0f;
+        const bool improved = SteepestDescent3::Step(
+            direction, alpha, error, [this](const Vector3& d) { return CalcFireMissDistance(d); },
+            lastGunDirectionGoal, steepestDescentAlpha, 2.0f, Vector3(0.001f));
+        steepestDescentAlpha = alpha;
+        if (improved) lastGunDirectionGoal = direction;
+        aim = LookRotation(direction, Up);
+    }
     h *= s;
 
     if (EnemyPart* headPart = head.Get(); headPart && headPid) {
@@ -179,6 +195,11 @@ void Enemy::ManualFixedUpdate(float deltaTime, const Vector3& playerHeadPosition
 
     // Shock fades; without the fix only an enemy with eyes recovers from it.
     if (levelSettings.fixShockRecoveryBug) UpdateShock(dt);
+    if (Eyes* eyesPart = eyes.Get()) {
+        if (!levelSettings.fixShockRecoveryBug) UpdateShock(dt);
+        eyesPart->SetIrisScale(std::exp(-settings.irisScaleFactor * (shock + std::max(-0.1f * hipsVelocity.y, 0.0f))));
+        eyesPart->ManualFixedUpdate(dt, playerHeadPosition);
+    }
     landNormal *= std::clamp(1.0f - settings.landNormalUpdate * dt, 0.0f, 1.0f);
 }
 
@@ -196,4 +217,18 @@ void Enemy::Rotate(EnemyPart& child, EnemyPart& parent, const Vector3& torque, f
     const Vector3 pivot = child.GetAnchorPosition();
     child.AddForceAtPosition(a * q, pivot + p * torqueRadius, ForceMode::Force);
     parent.AddForceAtPosition(-a * q, pivot - p * torqueRadius, ForceMode::Force);
+}
+
+float Enemy::CalcFireMissDistance(const Vector3& fireDirection) const {
+    const Cannon* gun = cannon.Get();
+    if (!gun) return 0.0f;
+    // The gun moves with the head that aims it; a headless holder aims with its hips' motion.
+    const EnemyPart* aimer = head.Get() ? head.Get() : hips.Get();
+    const Vector3 gunVelocity = aimer ? aimer->Velocity() : Vector3(0.0f);
+    const Vector3 miss = gun->CalcError(lastPlayerHeadPosition, gunVelocity, fireDirection);
+    const float horizontal = std::sqrt(fireDirection.x * fireDirection.x + fireDirection.z * fireDirection.z);
+    // Straight up has no slope to speak of: the worst aim there is.
+    const float slope = horizontal > 0.0f ? fireDirection.y / horizontal - 1.0f
+                                          : (fireDirection.y > 0.0f ? std::numeric_limits<float>::infinity() : 0.0f);
+    return (1.0f + std::max(0.0f, slope)) * glm::dot(miss, miss);
 }

@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "game/Cannon.h"
 #include "game/EnemyFixture.h"
+#include "game/Eyes.h"
 
 namespace {
 
@@ -53,8 +55,9 @@ struct Figure {
     bool walks;
 };
 const Figure Figures[] = {
-    {"Enemies/Walker", true}, {"Enemies/Sleeper", true}, {"Enemies/Optional", true},
-    {"Enemies/Giant", true},  {"Enemies/ShieldCarrier", true},
+    {"Enemies/Walker", true}, {"Enemies/Sleeper", true},       {"Enemies/Optional", true},
+    {"Enemies/Giant", true},  {"Enemies/ShieldCarrier", true}, {"Enemies/Cannoneer", true},
+    {"Enemies/Turret", false},
 };
 
 // Sleepers are woken by a hit that does no damage; the others are left as they start.
@@ -133,7 +136,11 @@ protected:
         bool controlled;
     };
     Vector3 HipsAfter(const Case& c, bool stepped) {
-        Spawn("Enemies/Walker", c.settings, Vector3(0.0f, 0.01f, 0.0f), c.before);
+        // The eyeballs are bodies of their own that their eyes turn even without control.
+        Spawn("Enemies/Walker", c.settings, Vector3(0.0f, 0.01f, 0.0f), [&c](Enemy& e) {
+            if (Eyes* eyes = e.eyes.Get()) Engine::DestroyImmediate(&eyes->Owner());
+            if (c.before) c.before(e);
+        });
         if (c.after) c.after(*enemy);
         for (int i = 0; i < 30; ++i) {
             if (stepped) enemy->ManualFixedUpdate(Step, Vector3(3.0f, 1.8f, 10.0f), true);
@@ -194,7 +201,7 @@ TEST_F(EnemyControlTest, InTheAirTheHipsAndLegsGoLimpFromLandDetectorVersion8But
 TEST_F(EnemyControlTest, ShockFadesWithTheFixAndOtherwiseOnlyWithEyes) {
     const struct {
         bool fix, eyes, fades;
-    } cases[] = {{true, false, true}, {false, false, false}};
+    } cases[] = {{true, true, true}, {true, false, true}, {false, true, true}, {false, false, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "fix " << c.fix << ", eyes " << c.eyes);
         ASSERT_TRUE(Spawn("Enemies/Walker", {.landDetectorVersion = 8, .fixShockRecoveryBug = c.fix, .controlVersion = 17},
@@ -244,6 +251,25 @@ TEST_F(EnemyControlTest, TorqueRadiusZeroTurnsThePartAloneAndAboveZeroPushesBoth
             EXPECT_LT(parent->AngularVelocity().z, 0.0f);
         }
     }
+}
+
+TEST_F(EnemyControlTest, TheCannoneerTurnsItsGunOntoTheArcThatReachesThePlayerAndFires) {
+    ASSERT_TRUE(Spawn("Enemies/Cannoneer"));
+    enemy->OnKillPlayer();
+    const Vector3 player(0.0f, 1.8f, 12.0f);
+    const Cannon& gun = *enemy->cannon;
+    StepPhysics(1, player);
+    const float before = enemy->CalcFireMissDistance(gun.Forward());
+    Run(1.0f, player);
+    float worst = 0.0f;
+    Run(3.0f, player, [&] { worst = std::max(worst, enemy->CalcFireMissDistance(gun.Forward())); });
+    // A level shot falls metres short of a head 12 m away; once the head has turned the gun onto
+    // the searched arc, it passes within half a metre of the head until the first shot.
+    EXPECT_GT(before, 4.0f);
+    EXPECT_LT(worst, 0.25f);
+    EXPECT_TRUE(level->CannonBalls().empty());
+    Run(3.0f, player);
+    EXPECT_FALSE(level->CannonBalls().empty());
 }
 
 }  // namespace
