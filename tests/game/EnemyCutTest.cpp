@@ -11,6 +11,7 @@
 #include "engine/physics/Joint.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/render/MeshFilter.h"
+#include "engine/render/Renderer.h"
 #include "game/Bullet.h"
 #include "game/EnemyFixture.h"
 #include "parvo/mesh/Model.h"
@@ -95,6 +96,13 @@ TEST_F(EnemyCutTest, SplitsAPartIntoTwoClosedPiecesThatKeepMassMotionAndWhatHang
         EXPECT_LT(glm::length(centre - legCentre), 0.005f);
         EXPECT_FALSE(piece->joint);
         EXPECT_TRUE(leg.joint);
+        // The piece is dead material; the part left on the enemy is not.
+        const auto material = [](const EnemyPart& p) {
+            return p.meshFilter->Owner().GetComponent<Engine::Renderer>()->SharedMaterial();
+        };
+        EXPECT_EQ(material(*piece), enemy->DeathMaterial());
+        EXPECT_NE(material(leg), enemy->DeathMaterial());
+        EXPECT_NE(piece->meshFilter->SharedMesh(), leg.meshFilter->SharedMesh());
 
         // The lower leg went with the piece; the enemy forgot it.
         const auto pieceParts = PartsUnder(piece->Owner());
