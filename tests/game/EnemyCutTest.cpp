@@ -20,16 +20,6 @@ namespace {
 
 class EnemyCutTest : public EnemyWorldTest {
 protected:
-    // A blade whose cutting plane passes through `point` with normal `normal`.
-    Bullet* Blade(const Engine::Vector3& point, const Engine::Vector3& normal) {
-        const auto source = Engine::Resources::Load<Engine::Template>("Bullets/Shuriken_0");
-        EXPECT_TRUE(source);
-        Bullet* blade = source->Instantiate(nullptr)->GetComponent<Bullet>();
-        blade->GetTransform().SetPosition(point);
-        blade->GetTransform().SetRotation(Engine::Math::FromToRotation(Engine::Vector3(0, 1, 0), glm::normalize(normal)));
-        return blade;
-    }
-
     // Every body in the subtree: total mass, momentum and mass-weighted centre.
     struct Motion {
         float mass = 0.0f;

@@ -15,6 +15,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/Bullet.h"
 #include "game/Enemy.h"
 #include "game/EnemyPart.h"
 #include "game/GameComponents.h"
@@ -58,6 +59,15 @@ protected:
             for (Unbreakable* obstacle : level->Unbreakables()) obstacle->ManualFixedUpdate(Step);
             Engine::Physics::Simulate(Step);
         }
+    }
+    // A shipped blade, not thrown, whose cutting plane passes through `point` with this normal.
+    static Bullet* Blade(const Engine::Vector3& point, const Engine::Vector3& normal = Engine::Vector3(0, 1, 0)) {
+        const auto source = Engine::Resources::Load<Engine::Template>("Bullets/Shuriken_0");
+        EXPECT_TRUE(source);
+        Bullet* blade = source->Instantiate(nullptr)->GetComponent<Bullet>();
+        blade->GetTransform().SetPosition(point);
+        blade->GetTransform().SetRotation(Engine::Math::FromToRotation(Engine::Vector3(0, 1, 0), glm::normalize(normal)));
+        return blade;
     }
     // Holds the figure in place: its hips stop being simulated.
     static void Pin(Enemy& enemy) { enemy.hips->rBody->SetKinematic(true); }

@@ -16,15 +16,7 @@
 
 namespace {
 
-class EnemyPartTest : public EnemyWorldTest {
-protected:
-    Bullet* Blade(const Engine::Vector3& point) {
-        const auto source = Engine::Resources::Load<Engine::Template>("Bullets/Shuriken_0");
-        Bullet* blade = source->Instantiate(nullptr)->GetComponent<Bullet>();
-        blade->GetTransform().SetPosition(point);
-        return blade;
-    }
-};
+using EnemyPartTest = EnemyWorldTest;
 
 TEST_F(EnemyPartTest, HitPointsGiveTheDamageRatioAndRecoverToTheirStart) {
     Enemy* enemy = AddEnemy();

@@ -63,13 +63,6 @@ namespace {
 
 class EnemyRulesTest : public EnemyWorldTest {
 protected:
-    Bullet* Blade(const Engine::Vector3& point, const Engine::Vector3& normal) {
-        const auto source = Engine::Resources::Load<Engine::Template>("Bullets/Shuriken_0");
-        Bullet* blade = source->Instantiate(nullptr)->GetComponent<Bullet>();
-        blade->GetTransform().SetPosition(point);
-        blade->GetTransform().SetRotation(Engine::Math::FromToRotation(Engine::Vector3(0, 1, 0), glm::normalize(normal)));
-        return blade;
-    }
     // Cuts `part` through `point` level, as a blade hit does, and passes the damage on.
     void CutLevel(EnemyPart& part, const Engine::Vector3& point) {
         Bullet* blade = Blade(point, Engine::Vector3(0, 1, 0));
