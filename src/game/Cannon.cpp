@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -27,6 +29,20 @@ bool Cannon::Charged() const { return charging && charging->Charge() >= 1.0f; }
 void Cannon::ManualStart(Enemy* enemy) {
     owner = Engine::Ref<Enemy>(enemy);
     fireTimer = initialFireTimer;
+    const std::vector<std::string> problems = SettingProblems();
+    for (const std::string& problem : problems) Engine::Log::Error("Cannon \"" + Owner().Name() + "\": " + problem);
+    if (!problems.empty()) fireTimer = Silenced;
+}
+
+std::vector<std::string> Cannon::SettingProblems() const {
+    std::vector<std::string> problems;
+    if (!gunPoint) problems.push_back("gunPoint is missing; the cannon stays silent");
+    if (!cannonBallPrefab)
+        problems.push_back("cannonBallPrefab is missing; the cannon stays silent");
+    else if (!cannonBallPrefab->RootComponent<CannonBall>())
+        problems.push_back("cannonBallPrefab \"" + cannonBallPrefab->Path() +
+                           "\" has no CannonBall at its root; the cannon stays silent");
+    return problems;
 }
 
 void Cannon::ManualFixedUpdate(float deltaTime) {
@@ -41,17 +57,7 @@ void Cannon::ManualFixedUpdate(float deltaTime) {
 
 void Cannon::Spawn() {
     fireTimer = reloadTime;
-    const CannonBall* prototype = cannonBallPrefab ? cannonBallPrefab->RootComponent<CannonBall>() : nullptr;
-    if (!prototype || !gunPoint) {
-        Engine::Log::Error("Cannon \"" + Owner().Name() + "\": " +
-                           (!gunPoint           ? std::string("no gunPoint")
-                            : !cannonBallPrefab ? std::string("no cannonBallPrefab")
-                                                : "cannonBallPrefab \"" + cannonBallPrefab->Path() +
-                                                      "\" has no CannonBall at its root") +
-                           "; the cannon stays silent");
-        fireTimer = Silenced;
-        return;
-    }
+    // Start has silenced a cannon without a gun point or a ball template.
     Engine::GameObject* object = cannonBallPrefab->Instantiate(gunPoint->Position(), gunPoint->Rotation());
     CannonBall* ball = object->GetComponent<CannonBall>();
     // The level keeps the ball from now on, also once it leaves the gun.

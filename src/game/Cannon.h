@@ -6,6 +6,8 @@
 
 #include <limits>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -53,8 +55,10 @@ public:
     bool Charged() const;
     float Recoil() const { return recoil; }
 
-    // Balls go to the owner's level.
+    // Balls go to the owner's level. A cannon with SettingProblems logs them and stays silent.
     void ManualStart(Enemy* owner);
+    // What keeps the cannon from firing (no gun point, no usable ball template), one line each.
+    std::vector<std::string> SettingProblems() const;
     void ManualFixedUpdate(float deltaTime);
     // Fires the charged ball; false when there is none.
     bool TryFire();

@@ -18,45 +18,32 @@ namespace {
 
 // Steps a cannon every physics step the way an enemy's body control does, with the gun point
 // turned straight at the player's head by a search over the elevation of CalcError. It is an
-// optional enemy of its own, so the level steps it without requiring it killed.
-class AimedCannon final : public Engine::Component, public IEnemy {
+// optional fixture enemy of its own, so the level steps it without requiring it killed.
+class AimedCannon final : public FixtureEnemy {
 public:
     Engine::Ref<Cannon> cannon;
-    template <class Archive> void Fields(Archive& ar) { ar("cannon", cannon); }
+    template <class Archive> void Fields(Archive& ar) {
+        FixtureEnemy::Fields(ar);
+        ar("cannon", cannon);
+    }
 
     int shots = 0;
-    float shotTime = -1.0f;
     Engine::Vector3 predictedMiss{0.0f};
     Engine::Vector3 muzzle{0.0f}, muzzleVelocity{0.0f};  // of the shot
 
-    Engine::Vector3 Position() const override { return GetTransform().Position(); }
-    float ApproxRadius() const override { return 0.1f; }
-    bool Active() const override { return Owner().ActiveInHierarchy(); }
-    bool Alive() const override { return true; }
-    bool Optional() const override { return true; }
-    bool InView() const override { return false; }
-    bool ZoomedOnLast() const override { return false; }
-    Engine::Vector3 CenterBodyPosition() const override { return Position(); }
-    bool HasLeg() const override { return true; }
     void ManualStart(Level&, const Engine::MaterialSet*) override {
         cannon->ManualStart(Owner().GetComponentInParent<Enemy>());
     }
-    void InitializeEnabledOnDeath() override {}
     void ManualFixedUpdate(float deltaTime, const Engine::Vector3& target, bool) override {
-        time += deltaTime;
         Aim(target);
         cannon->ManualFixedUpdate(deltaTime);
         if (cannon->TryFire()) {
             ++shots;
-            shotTime = time;
             predictedMiss = cannon->CalcError(target, Engine::Vector3(0.0f), cannon->Forward());
             muzzle = cannon->gunPoint->Position();
             muzzleVelocity = cannon->Forward() * cannon->initialSpeed;
         }
     }
-    void ManualUpdate(float) override {}
-    void OnKillPlayer() override {}
-    void CollectPartPoints(std::vector<Engine::Vector3>&) const override {}
 
 private:
     void Aim(const Engine::Vector3& target) {
@@ -77,8 +64,6 @@ private:
         }
         gun.SetRotation(Engine::Math::LookRotation(bestDirection));
     }
-
-    float time = 0.0f;
 };
 
 class CannonBallTest : public GameTest {

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/LogRecorder.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
@@ -211,6 +212,32 @@ TEST_F(CannonTest, DestroyedHolderDropsTheBallAndSilencesTheCannon) {
     EXPECT_FALSE(cannon->TryFire());
     for (int i = 0; i < 20 * 120; ++i) StepOnce();
     EXPECT_FALSE(cannon->Charging());
+    EXPECT_TRUE(level->CannonBalls().empty());
+}
+
+TEST_F(CannonTest, WithoutAGunPointOrABallTemplateItSaysSoAndStaysSilent) {
+    const auto notABall = Engine::Resources::Load<Engine::Template>("Enemies/Parts/Cannon");
+    const struct {
+        const char* what;
+        bool gunPoint;
+        std::shared_ptr<Engine::Template> prefab;
+    } cases[] = {
+        {"gunPoint is missing", false, cannon->cannonBallPrefab},
+        {"cannonBallPrefab is missing", true, nullptr},
+        {"\"Enemies/Parts/Cannon\" has no CannonBall at its root", true, notABall},
+    };
+    const Engine::Ref<Engine::Transform> gun = cannon->gunPoint;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        LogRecorder log;
+        cannon->gunPoint = c.gunPoint ? gun : nullptr;
+        cannon->cannonBallPrefab = c.prefab;
+        cannon->ManualStart(enemy);
+        EXPECT_TRUE(log.Contains(Engine::LogType::Error, "Cannon \"Holder\": "));
+        EXPECT_TRUE(log.Contains(Engine::LogType::Error, c.what));
+        EXPECT_GT(UntilCharging(3.0f), 2.9f);
+        EXPECT_FALSE(cannon->Charging());
+    }
     EXPECT_TRUE(level->CannonBalls().empty());
 }
 

@@ -22,7 +22,7 @@
 #include "game/IEnemy.h"
 #include "game/Main.h"
 
-class FixtureEnemy final : public Engine::Component, public IEnemy {
+class FixtureEnemy : public Engine::Component, public IEnemy {
 public:
     bool optional = false;
     float radius = 0.5f;
