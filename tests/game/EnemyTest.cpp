@@ -14,6 +14,7 @@
 #include "engine/render/Renderer.h"
 #include "game/Bullet.h"
 #include "game/EnemyFixture.h"
+#include "game/GameFixture.h"
 #include "parvo/mesh/Model.h"
 
 namespace {
@@ -215,6 +216,39 @@ TEST_F(EnemyRulesTest, AnEnemyWithoutHipsIsSkipped) {
     EXPECT_TRUE(log.Contains(Engine::LogType::Warning, "hips is missing"));
     StepPhysics(2);
     enemy->ManualUpdate(1.0f / 60.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// In the game: the level's hit-stop factors tell the reported damage types apart (impale 1,
+// cut 2, kill 3 per unit of damage).
+class EnemyReportTest : public GameTest {};
+
+TEST_F(EnemyReportTest, HitsReachTheGameControllerUnlessOptionalOrDead) {
+    StartGame("EnemyHits");
+    for (int i = 0; i < 3; ++i) Frame();
+    ASSERT_TRUE(main->CurrentLevel());
+    const auto& enemies = main->CurrentLevel()->Enemies();
+    ASSERT_EQ(enemies.size(), 2u);
+    auto* required = dynamic_cast<Enemy*>(enemies[0]);
+    auto* optional = dynamic_cast<Enemy*>(enemies[1]);
+    ASSERT_TRUE(required && optional && optional->Optional() && !required->Optional());
+
+    const auto reported = [this](Enemy& enemy, DamageType type) {
+        const std::size_t before = main->HitStopRequests().size();
+        enemy.Damage(1.0f, type, *enemy.hips, 1.0f);
+        return main->HitStopRequests().size() > before ? main->HitStopRequests().back().power : 0.0f;
+    };
+    EXPECT_EQ(reported(*required, DamageType::Impale), 1.0f);
+    EXPECT_EQ(reported(*required, DamageType::Deflect), 0.0f);  // a glancing hit gives no hit-stop
+    EXPECT_EQ(reported(*optional, DamageType::Impale), 0.0f);
+    // A cut that takes the surface below the threshold is reported as the kill it is.
+    required->settings.deathThreashold = 1.0f;
+    EXPECT_EQ(reported(*required, DamageType::Cut), 3.0f);
+    EXPECT_FALSE(required->Alive());
+    EXPECT_EQ(reported(*required, DamageType::Impale), 0.0f);  // already dead
 }
 
 }  // namespace
