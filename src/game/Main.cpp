@@ -583,12 +583,12 @@ void Main::PlaySe(const std::string& name, float baseVolume, float pitch, const 
 }
 
 void Main::PlayCollisionSound(const Engine::Vector3& position, float speed, float mass, SoundMaterial material) {
-    if (levelTable.soundVersion < 3) return;
+    if (levelTable.soundVersion < 3 || !(mass > 0.0f)) return;
     const float distance = DistanceFromCamera(position);
     const float level = std::min(0.0f, 20.0f * std::log10(speed) - 10.0f -
                                            std::max(0.0f, 20.0f * std::log10(distance)));
     const float pitch = std::pow(1.0f / mass, 0.25f) * Engine::Random::Range(0.75f, 1.33f);
-    // Silent knocks, and massless or slow parts (NaN, −∞), play nothing.
+    // Silent knocks (a speed of 0 gives −∞ dB) play nothing.
     if (!(level >= -30.0f) || !(pitch >= 0.1f)) return;
     const char* clip = material == SoundMaterial::MetalChunk ? "ロボットを殴る1"
                        : material == SoundMaterial::Wood     ? "壁をドンと叩く"

@@ -15,6 +15,8 @@
 #include "game/Bullet.h"
 #include "game/EnemyFixture.h"
 #include "game/GameFixture.h"
+#include "engine/render/Camera.h"
+#include "parvo/hypercasual/SoundManager.h"
 #include "parvo/mesh/Model.h"
 
 namespace {
@@ -249,6 +251,34 @@ TEST_F(EnemyReportTest, HitsReachTheGameControllerUnlessOptionalOrDead) {
     EXPECT_EQ(reported(*required, DamageType::Cut), 3.0f);
     EXPECT_FALSE(required->Alive());
     EXPECT_EQ(reported(*required, DamageType::Impale), 0.0f);  // already dead
+}
+
+}  // namespace
+
+namespace {
+
+// Knocks of enemy parts: louder with speed and softer with distance; silent below −30 dB; the
+// part's sound material picks the clip.
+TEST_F(EnemyReportTest, CollisionKnocksPlayByMaterialAndLoudness) {
+    StartGame("EnemyHits");
+    for (int i = 0; i < 3; ++i) Frame();
+    auto* sound = Main::Sound();
+    ASSERT_TRUE(sound);
+    const auto playing = [sound](const std::string& clip) {
+        for (int i = 0; i < sound->SeChannelCount(); ++i)
+            if (sound->SeChannel(i).Busy() && sound->SeChannel(i).ClipName() == clip) return true;
+        return false;
+    };
+    const Engine::Vector3 near = main->mainCamera->GetTransform().Position() + Engine::Vector3(0, 0, 1);
+    // (The fixture figures' wooden parts knock on the ground as they settle: only metal is quiet.)
+    main->PlayCollisionSound(near, 0.01f, 1.0f, SoundMaterial::MetalChunk);  // −50 dB
+    Frame();
+    EXPECT_FALSE(playing("ロボットを殴る1"));
+    main->PlayCollisionSound(near, 3.0f, 1.0f, SoundMaterial::MetalChunk);
+    main->PlayCollisionSound(near, 3.0f, 1.0f, SoundMaterial::Wood);
+    Frame();
+    EXPECT_TRUE(playing("ロボットを殴る1"));
+    EXPECT_TRUE(playing("壁をドンと叩く"));
 }
 
 }  // namespace
