@@ -126,7 +126,31 @@ BulletScene::BulletScene(int figures, std::optional<Walk> walkGoal) : walk(walkG
             world.addConstraint(joints.back().get(), true);
         }
     }
+    if (walk) AddEyeBalls(figures - walk->standing);
     controllers.resize(bodies.size());
+    eyeControllers.resize(eyeBalls.size());
+}
+
+void BulletScene::AddEyeBalls(int walkers) {
+    constexpr float mass = 0.02f, radius = 0.035f;
+    const btVector3 inertia(0.4f * mass * radius * radius, 0.4f * mass * radius * radius, 0.4f * mass * radius * radius);
+    for (int f = 0; f < walkers; ++f) {
+        btRigidBody& head = *bodies[static_cast<std::size_t>(f) * PartCount + 1];
+        for (const float x : {-0.065f, 0.065f}) {
+            const btVector3 inHead(x, 0.03f, 0.12f);
+            btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, &noShape, inertia);
+            info.m_angularDamping = 0.05f;
+            auto ball = std::make_unique<btRigidBody>(info);
+            ball->setWorldTransform(btTransform(btQuaternion::getIdentity(), head.getWorldTransform() * inHead));
+            ball->setActivationState(DISABLE_DEACTIVATION);
+            world.addRigidBody(ball.get());
+            auto joint = std::make_unique<btConeTwistConstraint>(*ball, head, btTransform::getIdentity(),
+                                                                 btTransform(btQuaternion::getIdentity(), inHead));
+            world.addConstraint(joint.get(), true);
+            joints.push_back(std::move(joint));
+            eyeBalls.push_back(std::move(ball));
+        }
+    }
 }
 
 float BulletScene::HipsHeight() const {
@@ -138,6 +162,7 @@ float BulletScene::HipsHeight() const {
 BulletScene::~BulletScene() {
     for (auto& j : joints) world.removeConstraint(j.get());
     for (auto& b : bodies) world.removeRigidBody(b.get());
+    for (auto& b : eyeBalls) world.removeRigidBody(b.get());
     world.removeRigidBody(ground.get());
 }
 
@@ -147,6 +172,12 @@ void BulletScene::Step() {
         btRigidBody& b = *bodies[i];
         if (p.kp == 0.0f) continue;
         b.applyTorque(ToBt(controllers[i].Torque(FromBt(b.getWorldTransform().getRotation()), p.kp, p.kd)));
+    }
+    // The eye template's gains, as accelerations.
+    for (std::size_t i = 0; i < eyeBalls.size(); ++i) {
+        btRigidBody& b = *eyeBalls[i];
+        const Vector3 torque = eyeControllers[i].Torque(FromBt(b.getWorldTransform().getRotation()), 400.0f, 30.0f);
+        b.applyTorque(b.getInvInertiaTensorWorld().inverse() * ToBt(torque));
     }
     if (walk) {
         const std::size_t walking = bodies.size() - static_cast<std::size_t>(walk->standing) * PartCount;

@@ -50,7 +50,8 @@ struct Controller {
 
 // The figures on a plane, directly on Bullet. Each step applies the PD torques and, when a walk
 // target is set, a proportional walking force on the upper legs toward it (the enemies' law) to
-// every figure but the last `standing` ones.
+// every figure but the last `standing` ones. Walkers carry the two eyeballs of the enemies' eye
+// template: bodies without a shape on free ball joints in the head, held forward by PD torques.
 struct BulletScene {
     struct Walk {
         Vector3 target;
@@ -68,6 +69,9 @@ struct BulletScene {
     std::unique_ptr<btRigidBody> ground;
     std::vector<std::unique_ptr<btConvexHullShape>> shapes;  // one per part kind
     std::vector<std::unique_ptr<btRigidBody>> bodies;
+    std::vector<std::unique_ptr<btRigidBody>> eyeBalls;
+    std::vector<Controller> eyeControllers;
+    btCompoundShape noShape;
     std::vector<std::unique_ptr<btTypedConstraint>> joints;
     std::vector<Controller> controllers;
     std::optional<Walk> walk;
@@ -78,6 +82,9 @@ struct BulletScene {
     btCollisionWorld& CollisionWorld() { return world; }
     float HipsHeight() const;
     void Step();
+
+private:
+    void AddEyeBalls(int walkers);
 };
 
 }  // namespace Bench
