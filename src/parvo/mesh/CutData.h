@@ -12,6 +12,7 @@
 
 #include "engine/core/Math.h"
 #include "parvo/mesh/CapLoops.h"
+#include "parvo/mesh/CapRing.h"
 #include "parvo/mesh/FlatMap.h"
 #include "parvo/mesh/HalfEdge.h"
 #include "parvo/mesh/KeyTypes.h"
@@ -175,6 +176,8 @@ public:
     std::vector<Vertex*> faceVertices;
     // The simple loops of one piece's openings, each capped on its own.
     std::vector<CapLoop> capLoops;
+    // The ring of the cap being carved.
+    CapRing capRing;
     FlatMap<EdgePair, bool, EdgePair::Hash, std::equal_to<EdgePair>> edgeIntersections;
     FlatMap<PointinclusionKey, bool, PointinclusionKey::Hash, std::equal_to<PointinclusionKey>> pointInclusions;
     FlatMap<VertexPair, Vertex*, VertexPair::Hash, std::equal_to<VertexPair>> vertices;

@@ -164,8 +164,10 @@ bool Face::TryMerge(Face* another, HalfEdge* edge, float normalDiffSqLengthThres
     tmpPositions.clear();
     for (HalfEdge* e = edge->next; e != edge; e = e->next) tmpPositions.push_back(e->BeginPosition());
     for (HalfEdge* e = p->next; e != p; e = e->next) tmpPositions.push_back(e->BeginPosition());
+    // Every corner of the merged ring counts, the last one too: it is the corner of `another`
+    // just before the shared edge, reflex there if `another` was.
     const int count = static_cast<int>(tmpPositions.size());
-    if (!TurnsOneWay(tmpPositions.data(), count, 0, count - 2)) return false;
+    if (!TurnsOneWay(tmpPositions.data(), count, 0, count - 1)) return false;
 
     edgeCount += another->edgeCount - 2;
     for (HalfEdge* e = p->next; e != p; e = e->next) e->face = this;

@@ -167,8 +167,8 @@ private:
     Face* CreateCutFace(CutData& cutData, std::span<Vertex* const> loop, const Plane& plane, const Vector2& uvCenter,
                         float uvScale, int primitiveListIndex, bool againstPlane);
     void DivideToConvex(Face* face, CutData& cutData);
-    bool CarveTriangleFrom(Face* face, CutData& cutData);
-    bool TryCarveTriangleFrom(Face* face, HalfEdge* centerEdge, CutData& cutData);
+    // Cuts the triangle of the corner C (between P and N) off the ring of `face`.
+    void CarveTriangle(Face* face, HalfEdge* P, HalfEdge* C, HalfEdge* N);
 
     struct Storage {
         ObjectPool<VertexPosition> positions;

@@ -4,8 +4,8 @@
 #include <limits>
 
 #include "engine/core/Log.h"
-#include "parvo/MathUtility.h"
 #include "parvo/mesh/CapLoops.h"
+#include "parvo/mesh/CapRing.h"
 #include "parvo/mesh/CutData.h"
 #include "parvo/mesh/CutEdgeSet.h"
 #include "parvo/mesh/Model.h"
@@ -247,61 +247,32 @@ Face* Model::CreateCutFace(CutData& cutData, std::span<Vertex* const> loop, cons
 }
 
 void Model::DivideToConvex(Face* face, CutData& cutData) {
+    // Each ear is looked for from the corner before the last one carved, where the ring changed.
+    CapRing& ring = cutData.capRing;
+    ring.Reset(*face);
+    int start = 0;
     int carved = 0;
-    while (!face->IsConvex()) {
+    while (!ring.Convex() && ring.Count() > 3) {
         if (carved >= kMaxCarvedTriangles) throw ModelError("Infinite loop");
-        if (!CarveTriangleFrom(face, cutData)) break;
+        const int c = ring.FindEar(start);
+        if (c < 0) break;
+        start = ring.Prev(c);
+        CarveTriangle(face, ring.Edge(start), ring.Edge(c), ring.Edge(ring.Next(c)));
+        ring.Remove(c);
         ++carved;
     }
 }
 
-bool Model::CarveTriangleFrom(Face* face, CutData& cutData) {
-    HalfEdge* e = face->FirstEdge();
-    for (int i = 0, n = face->EdgeCount(); i < n; ++i, e = e->Next()) {
-        if (TryCarveTriangleFrom(face, e, cutData)) return true;
-    }
-    return false;
-}
-
-bool Model::TryCarveTriangleFrom(Face* face, HalfEdge* centerEdge, CutData& cutData) {
-    HalfEdge* P = centerEdge->Prev();
-    HalfEdge* C = centerEdge;
-    HalfEdge* N = centerEdge->Next();
-    const Vector3 p = P->BeginPosition();
-    const Vector3 c = C->BeginPosition();
-    const Vector3 r = N->BeginPosition();
-    const Vector3 m = face->Normal();
-    // The turn at c and the three edge tests below are a few multiplications each: computed
-    // directly they cost a fraction of a cache lookup (caching them made carving a long cap ten
-    // times slower).
-    // A straight corner is no ear either: its triangle would have no area.
-    const Vector3 turn = glm::cross(c - p, r - c);
-    if (glm::dot(m, turn) <= 0.0f || Face::IsStraightCorner(turn, c - p, r - c)) return false;
-
-    // Any other corner inside the triangle or on its border blocks the ear.
-    const Vector3 inward0 = glm::cross(m, c - p);
-    const Vector3 inward1 = glm::cross(m, r - c);
-    const Vector3 inward2 = glm::cross(m, p - r);
-    const HalfEdge* s = N->Next();
-    for (int k = 0, others = face->EdgeCount() - 3; k < others; ++k, s = s->Next()) {
-        const Vector3& q = s->BeginPosition();
-        // A ring joined to a hole by a bridge visits the bridge's ends twice: the second visit of
-        // a corner of the ear does not block it.
-        if (q == p || q == c || q == r) continue;
-        if (MathUtility::IsInFrontOfEdge(q, p, inward0) && MathUtility::IsInFrontOfEdge(q, c, inward1) &&
-            MathUtility::IsInFrontOfEdge(q, r, inward2)) {
-            return false;
-        }
-    }
-
-    Face* triangle = CreateEmptyFace(face->PrimitiveListIndex(), m);
+void Model::CarveTriangle(Face* face, HalfEdge* P, HalfEdge* C, HalfEdge* N) {
+    // The triangle takes the pairs of the ring's two sides it covers; P then runs to N's begin and
+    // pairs with the triangle's third side.
+    Face* triangle = CreateEmptyFace(face->PrimitiveListIndex(), face->Normal());
     HalfEdge* t0 = triangle->AddEdge(P->Begin());
     HalfEdge* t1 = triangle->AddEdge(C->Begin());
     HalfEdge* t2 = triangle->AddEdge(N->Begin());
     if (P->Pair()) HalfEdge::ConnectFace(t0, P->Pair());
     if (C->Pair()) HalfEdge::ConnectFace(t1, C->Pair());
     face->Cut(P, N, t2);
-    return true;
 }
 
 }  // namespace Parvo

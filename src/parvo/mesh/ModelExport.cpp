@@ -27,12 +27,47 @@ bool IsStraightCorner(const HalfEdge* e) {
     return glm::dot(offset, offset) <= steps * steps * glm::dot(chord, chord);
 }
 
-bool HasStraightCorner(const Face& face) {
-    const HalfEdge* e = face.FirstEdge();
-    for (int i = 0; i < face.EdgeCount(); ++i, e = e->Next()) {
-        if (IsStraightCorner(e)) return true;
+// Whether the triangle a, b, c is flatter than a few float steps of its coordinates: its height
+// over its longest side.
+bool IsFlat(const Engine::Vector3& a, const Engine::Vector3& b, const Engine::Vector3& c) {
+    const Engine::Vector3 ab = b - a;
+    const Engine::Vector3 bc = c - b;
+    const Engine::Vector3 ca = a - c;
+    const Engine::Vector3 doubleArea = glm::cross(ab, -ca);
+    const float longest = std::max({glm::dot(ab, ab), glm::dot(bc, bc), glm::dot(ca, ca)});
+    const Engine::Vector3 m = glm::max(glm::max(glm::abs(a), glm::abs(b)), glm::abs(c));
+    const float steps = 4.0f * std::numeric_limits<float>::epsilon() * std::max({m.x, m.y, m.z});
+    return glm::dot(doubleArea, doubleArea) <= steps * steps * longest;
+}
+
+// Whether the fan from corners[pivot] over the others has a triangle without area.
+bool FanHasFlatTriangle(const std::vector<const HalfEdge*>& corners, std::size_t pivot) {
+    const std::size_t n = corners.size();
+    const Engine::Vector3& apex = corners[pivot]->BeginPosition();
+    for (std::size_t i = 1; i + 1 < n; ++i) {
+        if (IsFlat(apex, corners[(pivot + i) % n]->BeginPosition(), corners[(pivot + i + 1) % n]->BeginPosition())) {
+            return true;
+        }
     }
     return false;
+}
+
+// The corners a face is fanned over and the one to fan from. A corner on the line through its
+// neighbours is left out: the fan's triangles next to it would have no area, and it lies on a
+// side between two other corners, so the triangles still cover the face. The fan goes from the
+// first corner unless one of its triangles has no area (its apex ends a nearly straight run of
+// sides); then from the first corner whose fan has area everywhere.
+std::size_t ChooseFan(const Face& face, std::vector<const HalfEdge*>& corners) {
+    corners.clear();
+    const HalfEdge* e = face.FirstEdge();
+    for (int i = 0; i < face.EdgeCount(); ++i, e = e->Next()) {
+        if (!IsStraightCorner(e)) corners.push_back(e);
+    }
+    if (corners.size() < 3 || !FanHasFlatTriangle(corners, 0)) return 0;
+    for (std::size_t pivot = 1; pivot < corners.size(); ++pivot) {
+        if (!FanHasFlatTriangle(corners, pivot)) return pivot;
+    }
+    return 0;
 }
 
 }  // namespace
@@ -57,31 +92,16 @@ void Model::ToArrays(std::vector<Vector3>& verticesOut, std::vector<Vector3>* no
 
     // Every vertex's index is its place in `vertices`, which the model keeps on the vertex.
     primitiveListsOut.clear();
-    std::vector<int> corners;
+    std::vector<const HalfEdge*> corners;
     for (const Face* face : faces) {
         const int list = face->PrimitiveListIndex();
         if (list < 0) continue;
         while (static_cast<int>(primitiveListsOut.size()) <= list) primitiveListsOut.emplace_back(PrimitiveType::Triangles);
         std::vector<int>& out = primitiveListsOut[list].MutableIndices();
-        const HalfEdge* first = face->FirstEdge();
-        if (!HasStraightCorner(*face)) {
-            const int c0 = static_cast<int>(first->Begin()->Index());
-            const HalfEdge* e = first->Next();
-            for (int i = 2; i < face->EdgeCount(); ++i) {
-                const HalfEdge* next = e->Next();
-                out.insert(out.end(), {c0, static_cast<int>(e->Begin()->Index()), static_cast<int>(next->Begin()->Index())});
-                e = next;
-            }
-            continue;
-        }
-        // A fan over a straight corner next to its apex has no area: fan over the other corners.
-        // The straight ones lie on the sides between them, so the triangles still cover the face.
-        corners.clear();
-        const HalfEdge* e = first;
-        for (int i = 0; i < face->EdgeCount(); ++i, e = e->Next()) {
-            if (!IsStraightCorner(e)) corners.push_back(static_cast<int>(e->Begin()->Index()));
-        }
-        for (std::size_t i = 2; i < corners.size(); ++i) out.insert(out.end(), {corners[0], corners[i - 1], corners[i]});
+        const std::size_t pivot = ChooseFan(*face, corners);
+        const std::size_t count = corners.size();
+        const auto index = [&](std::size_t i) { return static_cast<int>(corners[(pivot + i) % count]->Begin()->Index()); };
+        for (std::size_t i = 2; i < count; ++i) out.insert(out.end(), {index(0), index(i - 1), index(i)});
     }
 }
 

@@ -15,6 +15,7 @@
 #include "ModelCorpus.h"
 #include "CutSolids.h"
 #include "PieceCheck.h"
+#include "RandomHull.h"
 
 using Engine::Vector2;
 using Engine::Vector3;
@@ -56,6 +57,8 @@ std::vector<MeshTest::Solid> AllSolids() {
         {"starTilted", [=] { return G::GenerateStarCylinder("st", tilted, 0.6f, 0.3f, 7, 0.8f, 1, u, u); }},
         {"enemyCapsule", [=] { return EnemyPart(G::GenerateCapsule("UpperArm", up, 0.5f, 1, 0.3f, 10, 2, u, u)); }},
         {"enemyTorus", [=] { return EnemyPart(G::GenerateTorus("Ring", up, 0.5f, 0.15f, 8, 4, u, u)); }},
+        {"hull12", [] { return RandomHull("hull12", 12, 7); }},
+        {"hull40", [] { return RandomHull("hull40", 40, 11); }},
     };
 }
 
@@ -164,8 +167,9 @@ struct Tally {
 
 // Cuts `source` at a plane of `kind`, checks both pieces and cuts each again with a plane of any
 // kind until `depth` runs out.
+// `earlier` holds the planes that made `source`.
 void CutAndCheck(const Model& source, PlaneKind kind, int depth, bool ofSlivers, const std::string& path,
-                 PlaneMaker& planes, std::map<PlaneKind, Tally>& tallies) {
+                 std::vector<Plane>& earlier, PlaneMaker& planes, std::map<PlaneKind, Tally>& tallies) {
     const Plane plane = planes.Make(kind, source);
     Tally& tally = tallies[kind];
     ++tally.cuts;
@@ -193,7 +197,7 @@ void CutAndCheck(const Model& source, PlaneKind kind, int depth, bool ofSlivers,
             }
             continue;
         }
-        MeshTest::PieceFaults f = MeshTest::CheckPiece(*piece, plane);
+        MeshTest::PieceFaults f = MeshTest::CheckPiece(*piece, plane, earlier);
         if (ofSlivers) tally.sliverReflexCorners += std::exchange(f.reflexCapCorners, 0);
         // A plane grazing a sharp corner splits its two sides within float steps of each other.
         if (ofSlivers || kind == PlaneKind::Grazing) tally.sliverZeroLengthEdges += std::exchange(f.zeroLengthEdges, 0);
@@ -205,8 +209,10 @@ void CutAndCheck(const Model& source, PlaneKind kind, int depth, bool ofSlivers,
             note(fmt::format("{} piece volume {} expected {}", isBack ? "back" : "front", volume, expected));
         }
         if (depth > 1 && f.Clean()) {
+            earlier.push_back(plane);
             CutAndCheck(*piece, planes.AnyKind(), depth - 1, ofSlivers || LeavesSlivers(kind),
-                        where + (isBack ? " back" : " front"), planes, tallies);
+                        where + (isBack ? " back" : " front"), earlier, planes, tallies);
+            earlier.pop_back();
         }
     }
 }
@@ -222,7 +228,10 @@ TEST(CutProperty, PiecesAreClosedCleanAndWholeAtEveryKindOfPlane) {
         const Model source = solid.make();
         ASSERT_TRUE(MeshTest::CheckPiece(source, Plane(Vector3(0, 1, 0), 1e9f)).Clean()) << solid.name;
         for (int round = 0; round < rounds; ++round) {
-            for (const PlaneKind kind : kKinds) CutAndCheck(source, kind, depth, false, solid.name, planes, tallies);
+            for (const PlaneKind kind : kKinds) {
+                std::vector<Plane> earlier;
+                CutAndCheck(source, kind, depth, false, solid.name, earlier, planes, tallies);
+            }
         }
     }
     for (const auto& [kind, tally] : tallies) {

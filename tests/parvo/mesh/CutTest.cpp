@@ -305,6 +305,14 @@ TEST(Cut, CapsAreConvexAtEveryCorner) {
          Plane(Engine::Math::Normalize(Vector3(1, 0.4f, 0.1f)), 0.35f)},
         {"star", Parvo::ModelGenerator::GenerateStarCylinder("st", Vector3(0, 1, 0), 0.6f, 0.25f, 5, 0.8f, 1, u, u),
          Plane(Engine::Math::Normalize(Vector3(0.1f, 1, -0.2f)), 0.05f)},
+        // The reflex corner at the L's inner edge lies, but for rounding, on the side of an ear
+        // between two points split off the two triangulations' diagonals.
+        {"L prism, a reflex corner on an ear's side", MeshTest::Solids::LPrism(),
+         Plane(Vector3(0.755515397f, 0.532415867f, -0.381745905f), -0.170149863f)},
+        // Grazing an inner corner, the cap's outline runs out along a side and back: the tip of
+        // that spike is an ear, though its turn is too small to tell from a straight corner.
+        {"star grazing an inner corner", Parvo::ModelGenerator::GenerateStarCylinder("st", Vector3(0, 1, 0), 0.6f, 0.25f, 5, 0.8f, 1, u, u),
+         Plane(Vector3(-0.673990965f, -0.699336052f, 0.238044769f), -0.448231161f)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

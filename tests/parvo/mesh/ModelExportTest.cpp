@@ -149,6 +149,10 @@ TEST(ModelExport, StraightCornersAreLeftOutOfTheFan) {
         {"straight second corner", {{0, 0, 0}, {0.5f, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, {0, 2, 3, 0, 3, 4}},
         {"straight first corner", {{0.5f, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 0}}, {1, 2, 3, 1, 3, 4}},
         {"two straight corners in a row", {{0, 0, 0}, {0.25f, 0, 0}, {0.5f, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {0, 3, 4}},
+        // The first corner lies on the line through the third and fourth, which are no straight
+        // corners themselves: the fan goes from the second.
+        {"first corner in line with two others", {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0.5f, 0.5f, 0}, {0.2f, 0.3f, 0}},
+         {1, 2, 3, 1, 3, 4, 1, 4, 0}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

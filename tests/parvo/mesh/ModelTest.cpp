@@ -174,6 +174,27 @@ TEST(Model, MergeNeedsEqualCornerVertices) {
     EXPECT_EQ(FromPolygons(p, {3, 0, 1, 2, 3, 4, 5, 3}, uv, 1e-5f).FaceCount(), 2);
 }
 
+// A triangle absorbs the quadrilateral across its third side only when the merged ring is convex,
+// also at the quadrilateral's corner just before the shared side (the merged ring's last).
+TEST(Model, MergeKeepsTheMergedFaceConvexAtEveryCorner) {
+    const struct {
+        const char* what;
+        Vector3 fourthCorner;
+        int faces;
+    } cases[] = {
+        {"convex quadrilateral", {0.3f, 0.7f, 0}, 1},
+        {"quadrilateral reflex before the shared side", {0.7f, 0.3f, 0}, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        LogRecorder log;
+        const Model m = FromPolygons({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, c.fourthCorner, {0.5f, -1, 0}},
+                                     {3, 0, 4, 1, 4, 0, 1, 2, 3}, {}, 1e-5f);
+        EXPECT_EQ(m.FaceCount(), c.faces);
+        if (c.faces == 1) EXPECT_TRUE(m.IsAllFaceConvex());
+    }
+}
+
 TEST(Model, MergeOfAOneCornerFaceEnds) {
     // The one-corner face's half-edge 0 -> 0 pairs with the quad's; both normals are zero. The
     // one-corner face cannot absorb the quad (its only half-edge would leave its ring but still run

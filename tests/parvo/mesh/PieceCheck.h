@@ -7,6 +7,7 @@
 #include <cfloat>
 #include <cmath>
 #include <map>
+#include <span>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -65,7 +66,10 @@ inline double HeightOverLine(const Engine::Vector3& a, const Engine::Vector3& b,
     return len > 0.0 ? glm::length(glm::cross(ac, ab)) / len : glm::length(ab);
 }
 
-inline PieceFaults CheckPiece(const Parvo::Model& piece, const Parvo::Plane& plane) {
+// `plane` is the cut that made the piece; `earlierPlanes` the cuts that made the pieces it was cut
+// from, where the solid may have touched a plane along an edge too.
+inline PieceFaults CheckPiece(const Parvo::Model& piece, const Parvo::Plane& plane,
+                              std::span<const Parvo::Plane> earlierPlanes = {}) {
     using Engine::Vector3;
     using Key = std::array<float, 6>;
     PieceFaults faults;
@@ -117,11 +121,14 @@ inline PieceFaults CheckPiece(const Parvo::Model& piece, const Parvo::Plane& pla
         }
         // Where the solid touches the plane along an edge from the front (or the back) only, the
         // piece on that side is two parts meeting at that edge: its caps on both sides and the
-        // two faces of the solid all use it, in both directions alike. Nowhere else may an edge
-        // be used more than once each way.
+        // two faces of the solid all use it, in both directions alike; so do the pieces later cut
+        // from it. Nowhere else may an edge be used more than once each way.
+        const auto alongEdge = [&](const Parvo::Plane& p) {
+            return std::abs(p.GetDistanceToPoint(Vector3(k[0], k[1], k[2]))) < 1e-5f &&
+                   std::abs(p.GetDistanceToPoint(Vector3(k[3], k[4], k[5]))) < 1e-5f;
+        };
         const bool touching = reverse->second == count &&
-                              std::abs(plane.GetDistanceToPoint(Vector3(k[0], k[1], k[2]))) < 1e-5f &&
-                              std::abs(plane.GetDistanceToPoint(Vector3(k[3], k[4], k[5]))) < 1e-5f;
+                              (alongEdge(plane) || std::any_of(earlierPlanes.begin(), earlierPlanes.end(), alongEdge));
         if (count > 1 && !touching) faults.nonManifoldEdges += count - 1;
     }
 

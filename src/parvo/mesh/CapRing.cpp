@@ -1,0 +1,179 @@
+#include "parvo/mesh/CapRing.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+
+namespace Parvo {
+
+namespace {
+
+double Cross(const glm::dvec2& a, const glm::dvec2& b) { return a.x * b.y - a.y * b.x; }
+
+// Float steps of the largest coordinate within which a corner counts as on an ear's border.
+constexpr double kBorderSteps = 8.0;
+// About this many blocking corners share a grid cell.
+constexpr int kCornersPerCell = 4;
+
+}  // namespace
+
+void CapRing::Reset(const Face& face) {
+    normal = face.Normal();
+    count = face.EdgeCount();
+    edges.resize(count);
+    points.resize(count);
+    prev.resize(count);
+    next.resize(count);
+    turns.resize(count);
+    reflexCount = 0;
+    searchReady = false;
+    HalfEdge* e = face.FirstEdge();
+    for (int i = 0; i < count; ++i, e = e->Next()) {
+        edges[i] = e;
+        points[i] = e->BeginPosition();
+        prev[i] = (i + count - 1) % count;
+        next[i] = (i + 1) % count;
+    }
+    for (int i = 0; i < count; ++i) {
+        turns[i] = Classify(i);
+        reflexCount += turns[i] == Turn::Reflex;
+    }
+}
+
+CapRing::Turn CapRing::Classify(int corner) const {
+    // As Face::IsConvex judges the finished pieces: in float, straight by the same measure.
+    const Engine::Vector3& p = points[prev[corner]];
+    const Engine::Vector3& c = points[corner];
+    const Engine::Vector3& r = points[next[corner]];
+    const Engine::Vector3 a = c - p;
+    const Engine::Vector3 b = r - c;
+    const Engine::Vector3 turn = glm::cross(a, b);
+    const bool convex = glm::dot(normal, turn) > 0.0f;
+    if (!Face::IsStraightCorner(turn, a, b)) return convex ? Turn::Convex : Turn::Reflex;
+    if (glm::dot(a, b) > 0.0f) return Turn::Straight;
+    return convex ? Turn::Fold : Turn::Reflex;
+}
+
+void CapRing::PrepareSearch() {
+    searchReady = true;
+    const Engine::Vector3 t1 = Engine::Math::Normalize(
+        glm::cross(normal, std::abs(normal.x) < 0.9f ? Engine::Vector3(1, 0, 0) : Engine::Vector3(0, 1, 0)));
+    const glm::dvec3 u(t1);
+    const glm::dvec3 v(glm::cross(normal, t1));
+    flat.resize(count);
+    float largest = 0.0f;
+    glm::dvec2 lo(DBL_MAX), hi(-DBL_MAX);
+    int blockers = 0;
+    for (int i = 0; i < count; ++i) {
+        const glm::dvec3 p(points[i]);
+        flat[i] = {glm::dot(p, u), glm::dot(p, v)};
+        lo = glm::min(lo, flat[i]);
+        hi = glm::max(hi, flat[i]);
+        largest = std::max({largest, std::abs(points[i].x), std::abs(points[i].y), std::abs(points[i].z)});
+        blockers += turns[i] != Turn::Convex;
+    }
+    tolerance = kBorderSteps * FLT_EPSILON * largest;
+
+    gridSide = std::max(1, static_cast<int>(std::sqrt(static_cast<double>(blockers) / kCornersPerCell)));
+    gridMin = lo;
+    cellSize = glm::max((hi - lo) / static_cast<double>(gridSide), glm::dvec2(DBL_MIN));
+    const int cells = gridSide * gridSide;
+    cellStart.assign(cells + 1, 0);
+    listed.assign(count, false);
+    lateBlockers.clear();
+    for (int i = 0; i < count; ++i) {
+        if (turns[i] != Turn::Convex) ++cellStart[CellOf(flat[i].x, flat[i].y) + 1];
+    }
+    for (int k = 0; k < cells; ++k) cellStart[k + 1] += cellStart[k];
+    cellCorners.resize(cellStart[cells]);
+    cellFill.assign(cellStart.begin(), cellStart.end() - 1);
+    for (int i = 0; i < count; ++i) {
+        if (turns[i] == Turn::Convex) continue;
+        cellCorners[cellFill[CellOf(flat[i].x, flat[i].y)]++] = i;
+        listed[i] = true;
+    }
+}
+
+int CapRing::CellOf(double x, double y) const {
+    const int cx = std::clamp(static_cast<int>((x - gridMin.x) / cellSize.x), 0, gridSide - 1);
+    const int cy = std::clamp(static_cast<int>((y - gridMin.y) / cellSize.y), 0, gridSide - 1);
+    return cy * gridSide + cx;
+}
+
+void CapRing::SetTurn(int corner, Turn turn) {
+    reflexCount += (turn == Turn::Reflex) - (turns[corner] == Turn::Reflex);
+    turns[corner] = turn;
+    if (searchReady && turn != Turn::Convex && !listed[corner]) {
+        listed[corner] = true;
+        lateBlockers.push_back(corner);
+    }
+}
+
+void CapRing::Remove(int corner) {
+    const int p = prev[corner];
+    const int r = next[corner];
+    next[p] = r;
+    prev[r] = p;
+    --count;
+    SetTurn(corner, Turn::Convex);  // no longer blocks anything (an ear is never visited again)
+    SetTurn(p, Classify(p));
+    SetTurn(r, Classify(r));
+}
+
+int CapRing::FindEar(int start) {
+    if (!searchReady) PrepareSearch();
+    const int ear = FindEar(start, tolerance);
+    return ear >= 0 ? ear : FindEar(start, 0.0);
+}
+
+int CapRing::FindEar(int start, double border) const {
+    int c = start;
+    for (int k = 0; k < count; ++k, c = next[c]) {
+        if (turns[c] != Turn::Convex && turns[c] != Turn::Fold) continue;
+        if (!Blocked(prev[c], c, next[c], border)) return c;
+    }
+    return -1;
+}
+
+bool CapRing::Blocked(int p, int c, int r, double border) const {
+    const glm::dvec2 lo = glm::min(glm::min(flat[p], flat[c]), flat[r]) - border;
+    const glm::dvec2 hi = glm::max(glm::max(flat[p], flat[c]), flat[r]) + border;
+    const int first = CellOf(lo.x, lo.y);
+    const int last = CellOf(hi.x, hi.y);
+    for (int cy = first / gridSide; cy <= last / gridSide; ++cy) {
+        for (int cx = first % gridSide; cx <= last % gridSide; ++cx) {
+            const int cell = cy * gridSide + cx;
+            for (int k = cellStart[cell]; k < cellStart[cell + 1]; ++k) {
+                if (Blocks(cellCorners[k], p, c, r, border)) return true;
+            }
+        }
+    }
+    for (const int b : lateBlockers) {
+        if (Blocks(b, p, c, r, border)) return true;
+    }
+    return false;
+}
+
+bool CapRing::Blocks(int b, int p, int c, int r, double border) const {
+    if (turns[b] == Turn::Convex || b == p || b == c || b == r) return false;
+    // A ring joined to a hole by a bridge visits the bridge's ends twice: the second visit of a
+    // corner of the ear does not block it.
+    const Engine::Vector3& q = points[b];
+    if (q == points[p] || q == points[c] || q == points[r]) return false;
+    const glm::dvec2& x = flat[b];
+    const glm::dvec2& a = flat[p];
+    const glm::dvec2& m = flat[c];
+    const glm::dvec2& z = flat[r];
+    if (x.x < std::min({a.x, m.x, z.x}) - border || x.x > std::max({a.x, m.x, z.x}) + border ||
+        x.y < std::min({a.y, m.y, z.y}) - border || x.y > std::max({a.y, m.y, z.y}) + border) {
+        return false;
+    }
+    // Heights of x over the three sides, positive inside.
+    const auto inside = [&](const glm::dvec2& from, const glm::dvec2& to) {
+        const glm::dvec2 side = to - from;
+        return Cross(side, x - from) >= -border * glm::length(side);
+    };
+    return inside(a, m) && inside(m, z) && inside(z, a);
+}
+
+}  // namespace Parvo

@@ -1,0 +1,81 @@
+#pragma once
+// The ring of a cap while it is carved into convex pieces: its corners in flat arrays linked as a
+// ring, each corner's turn classified once and again only when a neighbour leaves, and the ear
+// test of a corner against the corners that can lie inside an ear (those that are not strictly
+// convex), found through a grid over the cap's plane. Reused from cap to cap, so carving
+// allocates nothing once the arrays have grown.
+
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "parvo/mesh/Face.h"
+#include "parvo/mesh/HalfEdge.h"
+
+namespace Parvo {
+
+class CapRing {
+public:
+    // Takes the ring of `face` from its first edge (corner 0) and the face's normal, and
+    // classifies its corners.
+    void Reset(const Face& face);
+
+    int Count() const { return count; }
+    // No corner turns against the normal (straight corners aside). A fold that turns against it
+    // counts as reflex.
+    bool Convex() const { return reflexCount == 0; }
+    int Prev(int corner) const { return prev[corner]; }
+    int Next(int corner) const { return next[corner]; }
+    HalfEdge* Edge(int corner) const { return edges[corner]; }
+
+    // The first corner from `start` on, in ring order, that is convex and whose triangle with its
+    // two neighbours holds no other corner, inside or on its border; -1 when there is none.
+    // A corner within a few float steps of the border counts as on it, since the split points of
+    // a cut round off lines they lie on exactly (an ear whose side passes through a reflex corner
+    // would leave a piece that crosses itself). Only where every ear is blocked that way does a
+    // corner need to lie on the border itself.
+    int FindEar(int start);
+    // Takes `corner` out of the ring once its ear is carved; its neighbours turn anew.
+    void Remove(int corner);
+
+private:
+    // A fold turns back on itself (the tip of a spike, where two sides run along one line the
+    // opposite way): it is no straight corner, however small its turn. A fold that turns with the
+    // normal is an ear like a convex corner, but also blocks ears, since the sign of so small a
+    // turn is not to be trusted.
+    enum class Turn : unsigned char { Convex, Fold, Straight, Reflex };
+
+    Turn Classify(int corner) const;
+    void SetTurn(int corner, Turn turn);
+    // The plane coordinates and the grid of the corners that block ears, made on the first search.
+    void PrepareSearch();
+    int FindEar(int start, double border) const;
+    bool Blocked(int p, int c, int r, double border) const;
+    bool Blocks(int blocker, int p, int c, int r, double border) const;
+    int CellOf(double x, double y) const;
+
+    Engine::Vector3 normal{0.0f};
+    int count = 0;
+    int reflexCount = 0;
+    bool searchReady = false;
+    double tolerance = 0.0;
+    std::vector<HalfEdge*> edges;
+    std::vector<Engine::Vector3> points;
+    std::vector<Turn> turns;
+    std::vector<int> prev;
+    std::vector<int> next;
+    std::vector<glm::dvec2> flat;  // in the plane, counter-clockwise about the normal
+
+    // Corners that may block an ear, by grid cell (cellStart[k] ... cellStart[k + 1] in
+    // cellCorners), and those that turned non-convex after the grid was made. A corner that
+    // turned convex or left stays listed and is passed over.
+    glm::dvec2 gridMin{0.0};
+    glm::dvec2 cellSize{1.0};
+    int gridSide = 1;
+    std::vector<int> cellStart;
+    std::vector<int> cellCorners;
+    std::vector<int> cellFill;  // while the grid is made: each cell's next free slot
+    std::vector<int> lateBlockers;
+    std::vector<bool> listed;
+};
+
+}  // namespace Parvo
