@@ -214,6 +214,7 @@ int PlayCommand::Run(const std::vector<std::string>& args, std::ostream& out, st
         }
         Engine::Application::RunFrame();
         if (frames == 0 && !main->Started()) break;
+        if (options.view.show) options.view.show->Update(*main);
         const Level* level = main->CurrentLevel();
         // The level that ran out stays current until the next pass replaces it: it is moved on once.
         if (!interactive && level && level != timedOutLevel && !level->End() && !timeoutRequested &&

@@ -52,6 +52,18 @@ std::optional<bool> PlayViewOptions::Read(const std::vector<std::string>& args, 
         screenshot = option->value;
         return true;
     }
+    if ((option = CommandLine::ReadOption(args, index, "--show"))) {
+        std::string error;
+        show = option->missing ? std::nullopt : ShownWidgets::Parse(option->value, error);
+        if (!show) {
+            std::string names;
+            for (const std::string& name : ShownWidgets::Names()) names += (names.empty() ? "" : ", ") + name;
+            err << "starcut play: --show needs a comma-separated list of " << names
+                << (error.empty() ? "" : " (" + error + ")") << "\n";
+            return false;
+        }
+        return true;
+    }
     if ((option = CommandLine::ReadOption(args, index, "--frames"))) {
         long value = 0;
         const std::string& text = option->value;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ShownWidgets.h"
 #include "engine/render/GameView.h"
 
 struct PlayViewOptions {
@@ -18,6 +19,7 @@ struct PlayViewOptions {
     std::optional<Engine::DeviceProfile> deviceProfile;  // --device-profile NAME: a phone's size and insets
     std::optional<std::string> screenshot; // --screenshot FILE.png: render offscreen, write it, exit
     std::optional<long> frames;            // --frames N: frames before the screenshot
+    std::optional<ShownWidgets> show;      // --show NAME,...: interface screens opened at the start
 
     bool WantsPicture() const { return windowed || fullscreen || screenshot.has_value(); }
     // A person at a visible window, on the real clock (a screenshot then shows the window's last

@@ -10,6 +10,7 @@
 #include "engine/platform/PointerEvents.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Graphics.h"
+#include "engine/ui/SpriteAtlas.h"
 
 namespace Engine {
 
@@ -17,6 +18,7 @@ void ResetEngine() {
     World::Reset();  // scenes, objects, routines, the world's registries
     Physics::Reset();
     Resources::Reset();
+    SpriteAtlas::Shared().Reset();  // the sprites of the resources just dropped
     PointerEvents::Clear();
     Screen::Reset();
     Display::Reset();

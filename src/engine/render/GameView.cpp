@@ -3,6 +3,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
 
 namespace Engine {
 
@@ -26,6 +27,7 @@ GameView::~GameView() {
 void GameView::RenderFrame() {
     const LetterboxArea& a = window->Area();
     renderer.Render(Camera::Main(), Viewport{a.x, a.y, a.width, a.height});
+    renderer.RenderInterface(Canvas::ScreenDrawList());
     window->SwapBuffers();
 }
 

@@ -20,7 +20,8 @@ public:
     GameView(const GameView&) = delete;
     GameView& operator=(const GameView&) = delete;
 
-    // Draws the scene's main camera now and shows it (the Render phase does this every frame).
+    // Draws the scene's main camera and the interface the late services built, and shows them
+    // (the Render phase does this every frame).
     void RenderFrame();
     // What the window shows after the last frame.
     Picture Screenshot() { return renderer.ReadPicture(); }

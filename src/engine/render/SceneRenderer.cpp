@@ -22,6 +22,7 @@
 #include "engine/render/PostVolume.h"
 #include "engine/render/ShadowCascades.h"
 #include "engine/render/Shaders.h"
+#include "engine/render/UiPass.h"
 #include "engine/render/gl/GlShader.h"
 #include "engine/render/gl/GlTarget.h"
 
@@ -121,9 +122,11 @@ struct SceneRenderer::State {
     Gl::ColorTarget target;
     std::array<Gl::DepthTarget, 2> shadowMaps;
     MeshCache meshes;
+    UiPass ui;
     std::unique_ptr<Gl::GpuMesh> lineMesh;
     GLuint emptyVao = 0;
     Viewport lastViewport;
+    UiDrawList lastInterface;  // drawn again with the picture when it is read back
     FrameStats stats;
 };
 
@@ -159,6 +162,7 @@ bool SceneRenderer::Initialize(std::string& error) {
     s.post->Use();
     s.post->Set("uPicture", 0);
     glUseProgram(0);
+    if (!s.ui.Initialize(error)) return false;
     s.lineMesh = std::make_unique<Gl::GpuMesh>();
     glGenVertexArrays(1, &s.emptyVao);
     s.initialized = true;
@@ -349,6 +353,13 @@ void SceneRenderer::Present() {
     glUseProgram(0);
 }
 
+void SceneRenderer::RenderInterface(const UiDrawList& list) {
+    State& s = *state;
+    if (!s.initialized) return;
+    s.lastInterface = list;
+    s.stats.uiDrawCalls = s.ui.Render(list, s.lastViewport, Screen::Width(), Screen::Height());
+}
+
 namespace {
 
 Picture Read(GLuint framebuffer, int x, int y, int width, int height) {
@@ -374,6 +385,7 @@ Picture Read(GLuint framebuffer, int x, int y, int width, int height) {
 Picture SceneRenderer::ReadPicture() {
     if (!state->initialized) return {};
     Present();
+    state->ui.Render(state->lastInterface, state->lastViewport, Screen::Width(), Screen::Height());
     const Viewport& v = state->lastViewport;
     return Read(0, v.x, v.y, v.width, v.height);
 }
@@ -383,6 +395,8 @@ Picture SceneRenderer::ReadTarget() const {
 }
 
 const SceneRenderer::FrameStats& SceneRenderer::LastFrame() const { return state->stats; }
+
+int SceneRenderer::UiTextureUploads() const { return state->ui.TextureUploads(); }
 
 int SceneRenderer::BufferAllocations() const {
     return state->meshes.Allocations() + (state->lineMesh ? state->lineMesh->Allocations() : 0);

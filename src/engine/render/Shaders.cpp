@@ -164,4 +164,26 @@ void main() {
 }
 )";
 
+const char* const UiVertex = R"(
+in vec2 inPosition;
+in vec2 inUv;
+in vec4 inColor;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    gl_Position = vec4(inPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+    vUv = inUv;
+    vColor = inColor;
+}
+)";
+
+const char* const UiFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 outColor;
+void main() { outColor = texture(uTexture, vUv) * vColor; }
+)";
+
 }  // namespace Engine::Shaders

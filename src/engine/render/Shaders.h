@@ -21,5 +21,9 @@ extern const char* const ParticleFragment;
 // Full-screen pass from the 3D picture to the window: colour-grading saturation.
 extern const char* const PostVertex;
 extern const char* const PostFragment;
+// The interface over the finished picture: screen-pixel positions, a texture tinted by the
+// vertex colour.
+extern const char* const UiVertex;
+extern const char* const UiFragment;
 
 }  // namespace Engine::Shaders

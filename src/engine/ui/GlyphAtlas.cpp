@@ -11,7 +11,15 @@ GlyphAtlas& GlyphAtlas::Shared() {
     return atlas;
 }
 
-GlyphAtlas::GlyphAtlas() : texture(std::make_shared<UiTexture>(Size, Size)) {}
+GlyphAtlas::GlyphAtlas() : texture(std::make_shared<UiTexture>(Size, Size)) { PaintWhiteBlock(); }
+
+void GlyphAtlas::PaintWhiteBlock() {
+    for (int y = 0; y < whiteSize; ++y)
+        for (int x = 0; x < whiteSize; ++x) std::fill_n(texture->Pixel(1 + x, 1 + y), 4, std::uint8_t(255));
+    shelfX = shelfY = 1;
+    shelfX += whiteSize + 1;
+    shelfHeight = whiteSize;
+}
 
 const AtlasGlyph* GlyphAtlas::Find(std::uint64_t fontId, int glyphIndex, int pixelSize) const {
     const auto it = glyphs.find({fontId, glyphIndex, pixelSize});
@@ -21,8 +29,7 @@ const AtlasGlyph* GlyphAtlas::Find(std::uint64_t fontId, int glyphIndex, int pix
 void GlyphAtlas::Restart() {
     glyphs.clear();
     std::fill(texture->Pixel(0, 0), texture->Pixel(0, 0) + std::size_t(Size) * Size * 4, std::uint8_t(0));
-    shelfX = shelfY = 1;
-    shelfHeight = 0;
+    PaintWhiteBlock();
     if (restarts++ == 0) Log::Warning("GlyphAtlas: the glyph atlas is full; it starts over (too many sizes or characters)");
 }
 

@@ -1,6 +1,7 @@
 #include "engine/ui/Graphic.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/GlyphAtlas.h"
 #include "engine/ui/RectTransform.h"
 
 namespace Engine {
@@ -17,8 +18,11 @@ void Graphic::PopulateMesh(UiMesh& mesh) const {
     if (!rect) return;
     Vector2 corners[4];
     rect->GetCanvasCorners(corners);
-    mesh.AddQuad(corners, {{0.0f, 1.0f}, {0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}}, color);
+    const Vector2 white = GlyphAtlas::WhiteUv();
+    mesh.AddQuad(corners, {white, white, white, white}, color);
 }
+
+std::shared_ptr<const UiTexture> Graphic::MainTexture() const { return GlyphAtlas::Shared().Texture(); }
 
 bool Graphic::HitTest(const Vector2& canvasPoint) const {
     const RectTransform* rect = GetRectTransform();

@@ -22,10 +22,12 @@ public:
     RectTransform* GetRectTransform() const;
     Canvas* GetCanvas() const;
 
-    // Appends its triangles in canvas units; the default is its rectangle in `color`.
+    // Appends its triangles in canvas units; the default is its rectangle in `color`, sampling
+    // the glyph atlas's white block (so plain rectangles and text share draws).
     virtual void PopulateMesh(UiMesh& mesh) const;
-    // The texture its triangles sample; null draws with the white texture.
-    virtual std::shared_ptr<const UiTexture> MainTexture() const { return nullptr; }
+    // The texture its triangles sample (the glyph atlas by default); null draws with the white
+    // texture.
+    virtual std::shared_ptr<const UiTexture> MainTexture() const;
     // Whether the canvas point falls on it (inside its rectangle, by default).
     virtual bool HitTest(const Vector2& canvasPoint) const;
 

@@ -20,7 +20,7 @@ void Image::SetNativeSize() {
     rect->sizeDelta = sprite->Size();
 }
 
-std::shared_ptr<const UiTexture> Image::MainTexture() const { return sprite ? sprite->Texture() : nullptr; }
+std::shared_ptr<const UiTexture> Image::MainTexture() const { return sprite ? sprite->Texture() : Graphic::MainTexture(); }
 
 void Image::PopulateMesh(UiMesh& mesh) const {
     const RectTransform* rect = GetRectTransform();

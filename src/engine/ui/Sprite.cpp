@@ -1,11 +1,10 @@
 #include "engine/ui/Sprite.h"
 
-#include <cstring>
-
 #include <stb_image.h>
 
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/ui/SpriteAtlas.h"
 
 namespace Engine {
 
@@ -31,10 +30,9 @@ std::shared_ptr<Sprite> Sprite::Decode(const ResourceFile& file) {
         Log::Error(file.file + ": not a readable PNG image (" + stbi_failure_reason() + ")");
         return nullptr;
     }
-    auto texture = std::make_shared<UiTexture>(width, height);
-    std::memcpy(texture->Pixel(0, 0), pixels, std::size_t(width) * height * 4);
+    std::shared_ptr<Sprite> sprite = SpriteAtlas::Shared().Add(pixels, width, height);
     stbi_image_free(pixels);
-    return FromTexture(std::move(texture));
+    return sprite;
 }
 
 }  // namespace Engine

@@ -23,10 +23,13 @@ public:
 
     // The whole texture as one sprite.
     static std::shared_ptr<Sprite> FromTexture(std::shared_ptr<UiTexture> texture, Vector4 border = Vector4(0.0f));
-    // A PNG file's pixels; null (logged with the file and the reason) when it does not decode.
+    // A PNG file's pixels (on a shared atlas page when small); null (logged with the file and the
+    // reason) when it does not decode.
     static std::shared_ptr<Sprite> Decode(const ResourceFile& file);
 
     const std::shared_ptr<UiTexture>& Texture() const { return texture; }
+    // Where the sprite lies in its texture, in pixels from the top-left.
+    const Rect& PixelRect() const { return pixelRect; }
     Vector2 Size() const { return {pixelRect.width, pixelRect.height}; }
     // Left, bottom, right, top, in pixels.
     const Vector4& Border() const { return border; }

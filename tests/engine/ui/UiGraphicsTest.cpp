@@ -43,9 +43,11 @@ TEST_F(UiGraphicsTest, PngSpriteLoadsWithNativeSize) {
     const auto sprite = Resources::Load<Sprite>("Sprites/TwoRows");
     ASSERT_TRUE(sprite);
     EXPECT_EQ(sprite->Size(), Vector2(4, 2));
-    EXPECT_EQ(sprite->Texture()->Pixel(0, 0)[0], 255);  // top row red
-    EXPECT_EQ(sprite->Texture()->Pixel(0, 1)[2], 255);  // bottom row blue
-    EXPECT_EQ(sprite->Uv({0, 1}), Vector2(0, 0));        // the top-left corner samples row 0
+    const Rect r = sprite->PixelRect();
+    const UiTexture& texture = *sprite->Texture();
+    EXPECT_EQ(texture.Pixel(int(r.x), int(r.y))[0], 255);      // top row red
+    EXPECT_EQ(texture.Pixel(int(r.x), int(r.y) + 1)[2], 255);  // bottom row blue
+    EXPECT_EQ(sprite->Uv({0, 1}), Vector2(r.x, r.y) / Vector2(texture.Width(), texture.Height()));  // top-left: row 0
 
     Image* image = AddImage({10, 10});
     image->SetSprite(sprite);
@@ -160,14 +162,15 @@ TEST_F(UiGraphicsTest, TemplateRoundTripCopyAndBadSprites) {
     EXPECT_EQ(copy->Find("Fps")->GetComponent<Image>()->GetSprite()->Path(), "Sprites/TwoRows");
     EXPECT_EQ(copy->GetComponent<Canvas>()->sortingOrder, 5);
 
-    // The copy and the original both draw; the missing sprite falls back to the white texture.
+    // The copy and the original both draw; the missing sprite falls back to a plain rectangle.
     const UiDrawList list = Canvas::BuildScreenDrawList();
     EXPECT_FALSE(list.commands.empty());
     const Image* missing = copy->Find("Missing")->GetComponent<Image>();
     UiMesh mesh;
     missing->PopulateMesh(mesh);
     EXPECT_EQ(mesh.vertices.size(), 4u);
-    EXPECT_FALSE(missing->MainTexture());
+    EXPECT_EQ(missing->MainTexture(), GlyphAtlas::Shared().Texture());
+    EXPECT_EQ(mesh.vertices[0].uv, GlyphAtlas::WhiteUv());
 
     EXPECT_FALSE(Resources::Load<Sprite>("Sprites/NotAPicture"));
     EXPECT_TRUE(log.Contains(LogType::Error, "NotAPicture.png: not a readable PNG image"));

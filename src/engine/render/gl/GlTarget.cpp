@@ -13,20 +13,19 @@ GLuint AttachRenderbuffer(GLenum format, GLenum attachment, int w, int h, int sa
     return buffer;
 }
 
-// A bound 2D texture without data, sampled linearly and clamped at its edges.
-GLuint NewClampedTexture(GLint internalFormat, int w, int h, GLenum format, GLenum type) {
+}  // namespace
+
+GLuint NewClampedTexture(GLint internalFormat, int w, int h, GLenum format, GLenum type, const void* data) {
     GLuint texture = 0;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, w, h, 0, format, type, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, w, h, 0, format, type, data);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     return texture;
 }
-
-}  // namespace
 
 bool ColorTarget::Ensure(int w, int h, int s) {
     if (w == width && h == height && s == samples && framebuffer) return true;

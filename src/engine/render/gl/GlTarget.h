@@ -6,6 +6,10 @@
 
 namespace Engine::Gl {
 
+// A new 2D texture, left bound, sampled linearly and clamped at its edges; `data` may be null.
+GLuint NewClampedTexture(GLint internalFormat, int width, int height, GLenum format, GLenum type,
+                         const void* data = nullptr);
+
 class ColorTarget {
 public:
     ColorTarget() = default;

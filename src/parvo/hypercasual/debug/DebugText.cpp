@@ -6,8 +6,9 @@
 namespace Parvo::HyperCasual {
 namespace {
 
-// The atlas cell that is solid white, sampled in its middle for the background.
-constexpr Engine::Vector2 solidUv{0.96875f, 0.53125f};
+// The atlas cell that is solid white, sampled in its middle for the background (fractions of
+// the atlas from its top-left).
+constexpr Engine::Vector2 solidCell{0.96875f, 0.53125f};
 
 }  // namespace
 
@@ -51,6 +52,10 @@ void DebugText::PopulateMesh(Engine::UiMesh& mesh) const {
 // the top-left inside the margin.
 void DebugText::Rebuild(Engine::UiMesh& mesh) const {
     mesh.Clear();
+    // Atlas fractions from the top-left to texture coordinates (the atlas may share a texture).
+    const Engine::Sprite* atlas = Atlas();
+    const auto uv = [atlas](float u, float v) { return atlas ? atlas->Uv({u, 1.0f - v}) : Engine::Vector2(u, v); };
+    const Engine::Vector2 solidUv = uv(solidCell.x, solidCell.y);
     const Engine::Rect r = cachedRect;
     const Engine::Vector2 lo = r.Min(), hi = r.Max();
     mesh.AddQuad({{lo.x, lo.y}, {lo.x, hi.y}, {hi.x, hi.y}, {hi.x, lo.y}}, {solidUv, solidUv, solidUv, solidUv},
@@ -70,7 +75,7 @@ void DebugText::Rebuild(Engine::UiMesh& mesh) const {
         if (code > ' ') {
             const float u = (code % 16) * cell, v = (code / 16) * cell;
             mesh.AddQuad({{x, y - h}, {x, y}, {x + w, y}, {x + w, y - h}},
-                         {{u, v + cell}, {u, v}, {u + cell, v}, {u + cell, v + cell}}, color);
+                         {uv(u, v + cell), uv(u, v), uv(u + cell, v), uv(u + cell, v + cell)}, color);
         }
         x += w + charSpace;
     }

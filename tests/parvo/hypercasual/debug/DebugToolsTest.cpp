@@ -100,14 +100,17 @@ TEST_F(DebugToolsTest, DebugTextQuadsFollowTheGlyphGrid) {
     rect->sizeDelta = {300, 200};
     auto* text = object->AddComponent<DebugText>();
     text->SetText("A b\nC");
-    ASSERT_TRUE(text->MainTexture()) << "the generated atlas is missing";
+    text->fontTexture = Resources::Load<Sprite>(DebugText::defaultAtlasPath);
+    ASSERT_TRUE(text->fontTexture) << "the generated atlas is missing";
+    // Cell fractions from the atlas's top-left, in the texture the atlas sprite lies in.
+    const auto atlasUv = [&](float u, float v) { return text->fontTexture->Uv({u, 1.0f - v}); };
 
     UiMesh mesh;
     text->PopulateMesh(mesh);
     ASSERT_EQ(mesh.vertices.size(), 4u * 4u);  // background, A, b, C
     EXPECT_EQ(mesh.vertices[0].position, Vector2(0, 0));
     EXPECT_EQ(mesh.vertices[2].position, Vector2(300, 200));
-    EXPECT_EQ(mesh.vertices[0].uv, Vector2(0.96875f, 0.53125f));
+    EXPECT_EQ(mesh.vertices[0].uv, atlasUv(0.96875f, 0.53125f));
     const struct { int quad; Vector2 topLeft; int code; } glyphs[] = {
         {1, {8, 192}, 'A'}, {2, {8 + 34, 192}, 'b'}, {3, {8, 192 - 36}, 'C'},
     };
@@ -116,6 +119,6 @@ TEST_F(DebugToolsTest, DebugTextQuadsFollowTheGlyphGrid) {
         const UiVertex* quad = &mesh.vertices[g.quad * 4];
         EXPECT_EQ(quad[1].position, g.topLeft);                         // upper-left corner
         EXPECT_EQ(quad[3].position, g.topLeft + Vector2(16, -32));      // lower-right corner
-        EXPECT_EQ(quad[1].uv, Vector2((g.code % 16) / 16.0f, (g.code / 16) / 16.0f));
+        EXPECT_EQ(quad[1].uv, atlasUv((g.code % 16) / 16.0f, (g.code / 16) / 16.0f));
     }
 }
