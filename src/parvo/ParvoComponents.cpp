@@ -22,6 +22,7 @@
 #include "parvo/hypercasual/debug/HiddenCommand.h"
 #include "parvo/hypercasual/ui/Instruction.h"
 #include "parvo/hypercasual/ui/LevelComplete.h"
+#include "parvo/hypercasual/ui/RewardButton.h"
 #include "parvo/hypercasual/ui/ToggleButton.h"
 #include "parvo/hypercasual/ui/VibrationToggleButton.h"
 
@@ -51,6 +52,7 @@ void RegisterParvoComponents() {
     ComponentRegistry::Register<DebugMenuBase>("DebugMenuBase");
     ComponentRegistry::Register<DebugText>("DebugText");
     ComponentRegistry::Register<FpsView>("FpsView");
+    ComponentRegistry::Register<RewardButton>("RewardButton");
     ComponentRegistry::Register<ToggleButton>("ToggleButton");
     ComponentRegistry::Register<LevelComplete>("LevelComplete");
     ComponentRegistry::Register<Instruction>("Instruction");

@@ -158,6 +158,27 @@ int main(int argc, char** argv) {
         return std::min(tip, palm);
     }), 5);
 
+    // A rounded panel for buttons and windows, drawn nine-sliced: its border file keeps the
+    // rounded corners whole however the panel stretches.
+    ok &= WriteWhite(out / "Parvo/Sprites/Panel.png", Shape(96, 96, [](float x, float y) {
+        const float qx = std::max(std::abs(x - 48.0f) - 20.0f, 0.0f), qy = std::max(std::abs(y - 48.0f) - 20.0f, 0.0f);
+        return std::hypot(qx, qy) - 26.0f;
+    }));
+    ok &= bool(std::ofstream(out / "Parvo/Sprites/Panel.border") << "32 32 32 32\n");
+
+    // The rewarded button's icons: a film frame with a play mark (an advertisement to watch), and
+    // a ring that a radial fill cuts open for the loading spinner.
+    ok &= WriteWhite(out / "Parvo/Sprites/Movie.png", Shape(128, 96, [](float x, float y) {
+        const float frame = std::max(std::abs(x - 64.0f) - 58.0f, std::abs(y - 48.0f) - 42.0f);
+        const float inside = std::max(std::abs(x - 64.0f) - 50.0f, std::abs(y - 48.0f) - 34.0f);
+        // The play mark: a triangle pointing right, as the largest distance to its three sides.
+        const float px = x - 70.0f, py = y - 48.0f;
+        const float play = std::max({-px - 16.0f, 0.83f * px + 0.55f * py - 9.0f, 0.83f * px - 0.55f * py - 9.0f});
+        return std::min(std::max(frame, -inside), play);
+    }));
+    ok &= WriteWhite(out / "Parvo/Sprites/Ring.png",
+                     Shape(128, 128, [](float x, float y) { return std::abs(std::hypot(x - 64.0f, y - 64.0f) - 52.0f) - 9.0f; }));
+
     // Vibration icons: a phone with waves beside it, and the same struck through.
     const auto phone = [](float x, float y) {
         const float body = std::max(std::abs(x - 64.0f) - 22.0f, std::abs(y - 64.0f) - 38.0f);

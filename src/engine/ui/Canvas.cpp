@@ -1,9 +1,11 @@
 #include "engine/ui/Canvas.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Rect.h"
 #include "engine/core/World.h"
 #include "engine/platform/Screen.h"
 #include "engine/ui/CanvasScaler.h"
@@ -43,8 +45,16 @@ std::vector<Graphic*> Canvas::GraphicsInDrawOrder() const {
     return graphics;
 }
 
+// Graphics are drawn in hierarchy order, but one that overlaps nothing drawn since the last run of
+// its texture joins that run: the picture is the same and the screen needs fewer draw calls.
 void Canvas::BuildDrawList(UiDrawList& list) const {
     if (!IsActiveAndEnabled()) return;
+    struct Batch {
+        std::shared_ptr<const UiTexture> texture;
+        std::vector<std::uint32_t> indices;
+        std::vector<Rect> bounds;  // of each graphic in it, screen pixels
+    };
+    std::vector<Batch> batches;
     const float scale = ScaleFactor();
     UiMesh mesh;
     for (const Graphic* graphic : GraphicsInDrawOrder()) {
@@ -55,16 +65,39 @@ void Canvas::BuildDrawList(UiDrawList& list) const {
         std::shared_ptr<const UiTexture> texture = graphic->MainTexture();
         if (!texture) texture = UiTexture::White();
         const auto base = static_cast<std::uint32_t>(list.mesh.vertices.size());
-        const auto firstIndex = static_cast<std::uint32_t>(list.mesh.indices.size());
+        Vector2 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
         for (UiVertex v : mesh.vertices) {
             v.position *= scale;
+            lo = glm::min(lo, v.position);
+            hi = glm::max(hi, v.position);
             list.mesh.vertices.push_back(v);
         }
-        for (std::uint32_t i : mesh.indices) list.mesh.indices.push_back(base + i);
+        const Rect bounds{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
 
-        const auto count = static_cast<std::uint32_t>(mesh.indices.size());
-        if (!list.commands.empty() && list.commands.back().texture == texture) list.commands.back().indexCount += count;
-        else list.commands.push_back({texture, firstIndex, count});
+        // It joins the last batch holding something it overlaps (drawn after it there) or a later one.
+        const auto overlaps = [&bounds](const Batch& batch) {
+            return std::any_of(batch.bounds.begin(), batch.bounds.end(), [&bounds](const Rect& o) {
+                return o.x < bounds.x + bounds.width && bounds.x < o.x + o.width && o.y < bounds.y + bounds.height &&
+                       bounds.y < o.y + o.height;
+            });
+        };
+        std::size_t first = batches.size();
+        while (first > 0 && !overlaps(batches[first - 1])) --first;
+        if (first > 0) --first;
+        std::size_t target = first;
+        while (target < batches.size() && batches[target].texture != texture) ++target;
+        if (target == batches.size()) batches.push_back({texture, {}, {}});
+        Batch& batch = batches[target];
+        for (std::uint32_t i : mesh.indices) batch.indices.push_back(base + i);
+        batch.bounds.push_back(bounds);
+    }
+
+    for (const Batch& batch : batches) {
+        const auto firstIndex = static_cast<std::uint32_t>(list.mesh.indices.size());
+        list.mesh.indices.insert(list.mesh.indices.end(), batch.indices.begin(), batch.indices.end());
+        const auto count = static_cast<std::uint32_t>(batch.indices.size());
+        if (!list.commands.empty() && list.commands.back().texture == batch.texture) list.commands.back().indexCount += count;
+        else list.commands.push_back({batch.texture, firstIndex, count});
     }
 }
 

@@ -1,6 +1,8 @@
 #include "engine/ui/Image.h"
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/RectTransform.h"
@@ -75,6 +77,7 @@ void Image::AddSliced(UiMesh& mesh, const RectTransform& rect) const {
 void Image::AddFilled(UiMesh& mesh, const RectTransform& rect) const {
     const float amount = std::clamp(fillAmount, 0.0f, 1.0f);
     if (amount <= 0.0f) return;
+    if (fillMethod == FillMethod::Radial360) return AddRadial(mesh, rect);
     Vector2 lo(0.0f), hi(1.0f);  // the shown part, as fractions of the rectangle
     const int axis = fillMethod == FillMethod::Vertical ? 1 : 0;
     if (fillOrigin == 1) lo[axis] = 1.0f - amount;
@@ -86,6 +89,37 @@ void Image::AddFilled(UiMesh& mesh, const RectTransform& rect) const {
     const Vector2 corners[4] = {at(lo.x, lo.y), at(lo.x, hi.y), at(hi.x, hi.y), at(hi.x, lo.y)};
     mesh.AddQuad(corners, {sprite->Uv({lo.x, lo.y}), sprite->Uv({lo.x, hi.y}), sprite->Uv(hi), sprite->Uv({hi.x, lo.y})},
                  color);
+}
+
+// A fan about the middle. Angles are taken in the rectangle stretched to a square, so a full
+// turn's corners lie at 45° + k × 90° and the sector's edge runs along the rectangle's sides.
+void Image::AddRadial(UiMesh& mesh, const RectTransform& rect) const {
+    constexpr float degrees = 3.14159265358979f / 180.0f;
+    const float amount = std::clamp(fillAmount, 0.0f, 1.0f);
+    const float start = -90.0f + 90.0f * float(((fillOrigin % 4) + 4) % 4);
+    const float sweep = 360.0f * amount * (fillClockwise ? -1.0f : 1.0f);
+
+    // The sector's start, the square's corners inside it, and its end.
+    std::vector<float> angles{start};
+    const float step = fillClockwise ? -90.0f : 90.0f;
+    float corner = 45.0f + 90.0f * std::floor((start - 45.0f) / 90.0f);  // the corner at or before start
+    if (!fillClockwise) corner += 90.0f;                                   // the corner after start
+    for (; std::abs(corner - start) < std::abs(sweep); corner += step) angles.push_back(corner);
+    angles.push_back(start + sweep);
+
+    const Rect r = rect.GetRect();
+    const glm::mat3 m = rect.LocalToCanvasMatrix();
+    const auto vertex = [&](const Vector2& fraction) {
+        return UiVertex{ToCanvas(m, {r.x + r.width * fraction.x, r.y + r.height * fraction.y}), sprite->Uv(fraction), color};
+    };
+    const auto first = static_cast<std::uint32_t>(mesh.vertices.size());
+    mesh.vertices.push_back(vertex({0.5f, 0.5f}));
+    for (const float a : angles) {
+        const Vector2 direction(std::cos(a * degrees), std::sin(a * degrees));
+        const Vector2 onSquare = direction / std::max(std::abs(direction.x), std::abs(direction.y));
+        mesh.vertices.push_back(vertex(onSquare * 0.5f + 0.5f));
+    }
+    for (std::uint32_t i = 1; i < angles.size(); ++i) mesh.indices.insert(mesh.indices.end(), {first, first + i, first + i + 1});
 }
 
 }  // namespace Engine

@@ -1,8 +1,9 @@
 #pragma once
 // A sprite drawn in its rectangle, tinted by the colour: stretched whole (Simple), stretched
 // with fixed corners (Sliced, the sprite's nine-slice border), or only a part of it shown
-// (Filled, `fillAmount` of the width or height from `fillOrigin`). Without a sprite it draws a
-// plain rectangle in the colour.
+// (Filled: `fillAmount` of the width or height from `fillOrigin`, or a sector of `fillAmount`
+// of a full turn about the middle, from the edge `fillOrigin` names, clockwise or not). Without
+// a sprite it draws a plain rectangle in the colour.
 
 #include <memory>
 
@@ -14,13 +15,16 @@ namespace Engine {
 class Image final : public Graphic {
 public:
     enum class Type { Simple = 0, Sliced = 1, Filled = 2 };
-    enum class FillMethod { Horizontal = 0, Vertical = 1 };
+    enum class FillMethod { Horizontal = 0, Vertical = 1, Radial360 = 4 };
 
     std::shared_ptr<Sprite> sprite;
     Type type = Type::Simple;
     FillMethod fillMethod = FillMethod::Horizontal;
-    int fillOrigin = 0;        // 0: fills from the left (bottom), 1: from the right (top)
+    // Horizontal and vertical: 0 from the left (bottom), 1 from the right (top). Radial: the
+    // sector starts at the bottom (0), right (1), top (2) or left (3) edge's middle.
+    int fillOrigin = 0;
     float fillAmount = 1.0f;   // 0 to 1
+    bool fillClockwise = true;
 
     template <class Archive> void Fields(Archive& ar) {
         GraphicFields(ar);
@@ -29,6 +33,7 @@ public:
         ar("fillMethod", fillMethod);
         ar("fillOrigin", fillOrigin);
         ar("fillAmount", fillAmount);
+        ar("fillClockwise", fillClockwise);
     }
 
     const std::shared_ptr<Sprite>& GetSprite() const { return sprite; }
@@ -42,6 +47,7 @@ public:
 private:
     void AddSliced(UiMesh& mesh, const class RectTransform& rect) const;
     void AddFilled(UiMesh& mesh, const class RectTransform& rect) const;
+    void AddRadial(UiMesh& mesh, const class RectTransform& rect) const;
 };
 
 }  // namespace Engine

@@ -1,5 +1,9 @@
 #include "engine/ui/Sprite.h"
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
 #include <stb_image.h>
 
 #include "engine/core/Log.h"
@@ -22,6 +26,34 @@ Vector2 Sprite::Uv(const Vector2& fraction) const {
     return {x / texture->Width(), y / texture->Height()};
 }
 
+namespace {
+
+// The border of the sprite file `file` from its ".border" file; none when there is no such file
+// or it does not fit a `width` × `height` picture (logged).
+Vector4 ReadBorder(const std::string& file, int width, int height) {
+    const std::filesystem::path path = std::filesystem::path(file).replace_extension(".border");
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) return Vector4(0.0f);
+    std::ifstream in(path);
+    std::string text(256, '\0');
+    in.read(text.data(), std::streamsize(text.size()));
+    text.resize(std::size_t(in.gcount()));
+    std::istringstream numbers(text);
+    Vector4 border(0.0f);
+    numbers >> border.x >> border.y >> border.z >> border.w;
+    std::string rest;
+    const bool fits = numbers && !(numbers >> rest) && border.x >= 0 && border.y >= 0 && border.z >= 0 &&
+                      border.w >= 0 && border.x + border.z <= float(width) && border.y + border.w <= float(height);
+    if (!fits) {
+        Log::Error(path.string() + ": a border needs four numbers (left, bottom, right, top) that fit the " +
+                   std::to_string(width) + " x " + std::to_string(height) + " picture; the sprite has none");
+        return Vector4(0.0f);
+    }
+    return border;
+}
+
+}  // namespace
+
 std::shared_ptr<Sprite> Sprite::Decode(const ResourceFile& file) {
     int width = 0, height = 0, channels = 0;
     stbi_uc* pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(file.bytes.data()),
@@ -30,7 +62,7 @@ std::shared_ptr<Sprite> Sprite::Decode(const ResourceFile& file) {
         Log::Error(file.file + ": not a readable PNG image (" + stbi_failure_reason() + ")");
         return nullptr;
     }
-    std::shared_ptr<Sprite> sprite = SpriteAtlas::Shared().Add(pixels, width, height);
+    std::shared_ptr<Sprite> sprite = SpriteAtlas::Shared().Add(pixels, width, height, ReadBorder(file.file, width, height));
     stbi_image_free(pixels);
     return sprite;
 }

@@ -24,7 +24,9 @@ public:
     // The whole texture as one sprite.
     static std::shared_ptr<Sprite> FromTexture(std::shared_ptr<UiTexture> texture, Vector4 border = Vector4(0.0f));
     // A PNG file's pixels (on a shared atlas page when small); null (logged with the file and the
-    // reason) when it does not decode.
+    // reason) when it does not decode. A nine-slice border comes from a text file beside it with
+    // the same name and the extension ".border": four numbers, left, bottom, right and top, in
+    // pixels; a border file that does not fit the picture is logged and ignored.
     static std::shared_ptr<Sprite> Decode(const ResourceFile& file);
 
     const std::shared_ptr<UiTexture>& Texture() const { return texture; }

@@ -29,11 +29,11 @@ SpriteAtlas::Page& SpriteAtlas::Place(int blockWidth, int blockHeight, int& x, i
     return pages.back();
 }
 
-std::shared_ptr<Sprite> SpriteAtlas::Add(const std::uint8_t* rgba, int width, int height) {
+std::shared_ptr<Sprite> SpriteAtlas::Add(const std::uint8_t* rgba, int width, int height, Vector4 border) {
     if (width > MaxPackedSide || height > MaxPackedSide || width <= 0 || height <= 0) {
         auto texture = std::make_shared<UiTexture>(std::max(width, 1), std::max(height, 1));
         if (width > 0 && height > 0) std::memcpy(texture->Pixel(0, 0), rgba, std::size_t(width) * height * 4);
-        return Sprite::FromTexture(std::move(texture));
+        return Sprite::FromTexture(std::move(texture), border);
     }
     int x = 0, y = 0;
     Page& page = Place(width + 2, height + 2, x, y);
@@ -49,7 +49,7 @@ std::shared_ptr<Sprite> SpriteAtlas::Add(const std::uint8_t* rgba, int width, in
     }
     texture.Touch();
     const Rect pixelRect{float(x + 1), float(y + 1), float(width), float(height)};
-    return std::make_shared<Sprite>(page.texture, pixelRect);
+    return std::make_shared<Sprite>(page.texture, pixelRect, border);
 }
 
 }  // namespace Engine

@@ -20,7 +20,7 @@ public:
     static SpriteAtlas& Shared();
 
     // A sprite of these pixels (RGBA, row 0 on top), on a shared page when it is small enough.
-    std::shared_ptr<Sprite> Add(const std::uint8_t* rgba, int width, int height);
+    std::shared_ptr<Sprite> Add(const std::uint8_t* rgba, int width, int height, Vector4 border = Vector4(0.0f));
     // Starts with no pages; sprites made before keep theirs.
     void Reset() { pages.clear(); }
     int PageCount() const { return static_cast<int>(pages.size()); }

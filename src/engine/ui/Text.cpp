@@ -17,6 +17,48 @@ float CanvasScale(const Graphic& graphic) {
     return canvas ? canvas->ScaleFactor() : 1.0f;
 }
 
+// Scripts written without spaces, where a line may break between any two characters.
+bool BreaksAnywhere(char32_t c) {
+    return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0xF900 && c <= 0xFAFF) ||
+           (c >= 0xFF00 && c <= 0xFFEF);
+}
+
+struct Placed {
+    AtlasGlyph g;
+    char32_t character;
+    float x, advance;  // canvas units from the line's start
+};
+using Line = std::vector<Placed>;
+
+float Width(const Line& line) { return line.empty() ? 0.0f : line.back().x + line.back().advance; }
+
+// Starts a new line with what follows the last line's last break opportunity (nothing, when it
+// has none, so the next glyph begins the new line). Spaces at the break are dropped.
+void BreakLastLine(std::vector<Line>& lines) {
+    Line& line = lines.back();
+    std::size_t keep = line.size(), resume = line.size();
+    for (std::size_t i = line.size(); i-- > 1;) {
+        if (line[i - 1].character == U' ') {
+            keep = i - 1;
+            resume = i;
+            break;
+        }
+        if (BreaksAnywhere(line[i].character) || BreaksAnywhere(line[i - 1].character)) {
+            keep = resume = i;
+            break;
+        }
+    }
+    Line moved(line.begin() + std::ptrdiff_t(resume), line.end());
+    line.erase(line.begin() + std::ptrdiff_t(keep), line.end());
+    while (!line.empty() && line.back().character == U' ') line.pop_back();
+    Line next;
+    for (Placed p : moved) {
+        p.x = Width(next);
+        next.push_back(p);
+    }
+    lines.push_back(std::move(next));
+}
+
 }  // namespace
 
 Font* Text::UsedFont() const {
@@ -32,26 +74,30 @@ Vector2 Text::Layout(float scale, Emit&& glyph) const {
     const float ascent = f->Ascent(pixelSize) / scale;
     const float lineStep = f->LineHeight(pixelSize) / scale * lineSpacing;
 
+    const RectTransform* rect = GetRectTransform();
+    const Rect r = rect ? rect->GetRect() : Rect{};
+    const bool wrapping = wrap && r.width > 0.0f;
+
     // Split into lines of glyphs first: alignment needs each line's width.
-    struct Placed { AtlasGlyph g; float x; };
-    std::vector<std::vector<Placed>> lines(1);
-    std::vector<float> widths(1, 0.0f);
+    std::vector<Line> lines(1);
     for (const char32_t c : Utf8::Decode(text)) {
         if (c == U'\n') {
             lines.emplace_back();
-            widths.push_back(0.0f);
             continue;
         }
         if (c == U'\r') continue;
         const AtlasGlyph g = f->Glyph(c, pixelSize);
-        lines.back().push_back({g, widths.back()});
-        widths.back() += g.advance / scale;
+        const float advance = g.advance / scale;
+        // A space may hang past the edge; the next glyph breaks the line there.
+        if (wrapping && c != U' ' && !lines.back().empty() && Width(lines.back()) + advance > r.width)
+            BreakLastLine(lines);
+        lines.back().push_back({g, c, Width(lines.back()), advance});
     }
 
+    std::vector<float> widths;
+    for (const Line& line : lines) widths.push_back(Width(line));
     const float blockWidth = *std::max_element(widths.begin(), widths.end());
     const float blockHeight = lineStep * float(lines.size() - 1) + f->LineHeight(pixelSize) / scale;
-    const RectTransform* rect = GetRectTransform();
-    const Rect r = rect ? rect->GetRect() : Rect{};
     const int column = int(alignment) % 3, row = int(alignment) / 3;
     const float top = row == 0 ? r.y + r.height : row == 1 ? r.y + (r.height + blockHeight) * 0.5f : r.y + blockHeight;
 

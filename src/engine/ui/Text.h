@@ -1,6 +1,8 @@
 #pragma once
 // A string drawn in its rectangle from a font, in the graphic's colour, one line per line feed,
-// aligned by `alignment` within the rectangle (text does not wrap; long lines overflow). Glyphs
+// aligned by `alignment` within the rectangle. With `wrap`, a line wider than the rectangle breaks
+// at its last space, or between CJK characters, or else before the glyph that does not fit;
+// without, long lines overflow. Glyphs
 // are rasterised at the size they take on screen, so text stays sharp at any canvas scale.
 // Without a font it uses the default font; characters no font has show as boxes.
 
@@ -25,6 +27,7 @@ public:
     int fontSize = 14;              // canvas units from line to line, before lineSpacing
     Anchor alignment = Anchor::UpperLeft;
     float lineSpacing = 1.0f;
+    bool wrap = false;
 
     template <class Archive> void Fields(Archive& ar) {
         GraphicFields(ar);
@@ -33,6 +36,7 @@ public:
         ar("fontSize", fontSize);
         ar("alignment", alignment);
         ar("lineSpacing", lineSpacing);
+        ar("wrap", wrap);
     }
 
     const std::string& GetText() const { return text; }

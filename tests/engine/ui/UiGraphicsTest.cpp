@@ -24,6 +24,17 @@ Rect Bounds(const UiMesh& mesh) {
     return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
 }
 
+// Area covered by a mesh's triangles.
+float Area(const UiMesh& mesh) {
+    float area = 0.0f;
+    for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+        const Vector2 a = mesh.vertices[mesh.indices[i]].position, b = mesh.vertices[mesh.indices[i + 1]].position,
+                      c = mesh.vertices[mesh.indices[i + 2]].position;
+        area += std::abs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) * 0.5f;
+    }
+    return area;
+}
+
 class UiGraphicsTest : public UiTest {
 protected:
     void SetUp() override {
@@ -53,6 +64,15 @@ TEST_F(UiGraphicsTest, PngSpriteLoadsWithNativeSize) {
     image->SetSprite(sprite);
     image->SetNativeSize();
     EXPECT_EQ(image->GetRectTransform()->sizeDelta, Vector2(4, 2));
+
+    // The nine-slice border from the file beside the picture; one that does not fit is logged.
+    LogRecorder log;
+    EXPECT_EQ(sprite->Border(), Vector4(0.0f));
+    EXPECT_EQ(Resources::Load<Sprite>("Sprites/Bordered")->Border(), Vector4(1, 0, 1, 1));
+    const auto bad = Resources::Load<Sprite>("Sprites/BadBorder");
+    ASSERT_TRUE(bad);
+    EXPECT_EQ(bad->Border(), Vector4(0.0f));
+    EXPECT_TRUE(log.Contains(LogType::Error, "BadBorder.border: a border needs four numbers"));
 }
 
 // Filled images show a part from their origin; sliced ones keep the border's corners whole,
@@ -76,6 +96,39 @@ TEST_F(UiGraphicsTest, FilledAndSlicedGeometry) {
         image->PopulateMesh(mesh);
         EXPECT_EQ(Bounds(mesh), f.shown);
     }
+
+    // Radial: a sector about the middle (200, 150) from the named edge, its area the amount's
+    // share whenever the sector ends at a corner or an edge's middle.
+    const struct { float amount; int origin; bool clockwise; Rect shown; } sectors[] = {
+        {0.25f, 2, true, {200, 150, 100, 50}},     // from the top to the right: the upper-right quarter
+        {0.5f, 0, true, {100, 100, 100, 100}},     // from the bottom over the left: the left half
+        {0.125f, 1, false, {200, 150, 100, 50}},   // from the right up to the upper-right corner
+        {0.75f, 3, false, {100, 100, 200, 100}},
+        {1.0f, 0, true, {100, 100, 200, 100}},
+    };
+    image->fillMethod = Image::FillMethod::Radial360;
+    for (const auto& f : sectors) {
+        SCOPED_TRACE(f.amount);
+        image->fillAmount = f.amount;
+        image->fillOrigin = f.origin;
+        image->fillClockwise = f.clockwise;
+        UiMesh mesh;
+        image->PopulateMesh(mesh);
+        const Rect b = Bounds(mesh);
+        EXPECT_NEAR(b.x, f.shown.x, 1e-3f);
+        EXPECT_NEAR(b.y, f.shown.y, 1e-3f);
+        EXPECT_NEAR(b.width, f.shown.width, 1e-3f);
+        EXPECT_NEAR(b.height, f.shown.height, 1e-3f);
+        EXPECT_NEAR(Area(mesh), 20000.0f * f.amount, 0.5f);
+    }
+    image->fillAmount = 0.75f;
+    image->fillOrigin = 3;
+    image->fillClockwise = false;
+    UiMesh sector;
+    image->PopulateMesh(sector);
+    for (const UiVertex& v : sector.vertices)  // from the left down, round and up to the top: the upper-left quarter is left out
+        EXPECT_FALSE(v.position.x < 199.0f && v.position.y > 151.0f) << v.position.x << "," << v.position.y;
+    image->fillMethod = Image::FillMethod::Horizontal;
 
     image->type = Image::Type::Sliced;
     UiMesh mesh;
@@ -141,6 +194,75 @@ TEST_F(UiGraphicsTest, TextLayoutAndMissingCharacters) {
 // A canvas tree read from a template keeps every designer value and its inner references, also
 // in a copy; a sprite that does not exist is reported with the file and drawn as a plain
 // rectangle, and a file that is no picture is reported by name.
+// A wrapping text keeps every line inside its rectangle's width, breaking at spaces, between
+// CJK characters, or inside a word too long for a line; without wrapping the line overflows.
+TEST_F(UiGraphicsTest, TextWrapsWithinItsWidth) {
+    ASSERT_TRUE(Font::Default()) << "DejaVu Sans is missing";
+    RectTransform* rect = AddRect(canvasObject, "Label", {0, 0}, {0, 0}, {0, 0}, {100, 100}, {300, 600});
+    Text* text = rect->Owner().AddComponent<Text>();
+    text->fontSize = 40;
+    text->wrap = true;
+    const struct { const char* text; int lines; } cases[] = {
+        {"Can't load the data", 2},
+        {"Check your connection now please", 3},
+        {"Supercalifragilisticexpialidocious", 2},  // no space: breaks between letters
+        {"データを読み込めません接続を確認してください", 3},
+        {"short", 1},
+        {"one\ntwo", 2},
+    };
+    const float lineStep = Font::Default()->LineHeight(40);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        text->SetText(c.text);
+        UiMesh mesh;
+        text->PopulateMesh(mesh);
+        const Rect b = Bounds(mesh);
+        EXPECT_GE(b.x, 100 - 4);
+        EXPECT_LE(b.x + b.width, 400 + 1);
+        EXPECT_NEAR(text->PreferredSize().y, lineStep * c.lines, 1.0f);
+    }
+    text->SetText("Check your connection now please");
+    text->wrap = false;
+    UiMesh mesh;
+    text->PopulateMesh(mesh);
+    EXPECT_GT(Bounds(mesh).width, 300.0f);
+    EXPECT_NEAR(text->PreferredSize().y, lineStep, 1.0f);
+}
+
+// Graphics that overlap nothing drawn since the last run of their texture join that run, so a
+// row of buttons with labels is two draws; one that overlaps a later run starts a new one, so
+// the picture keeps the hierarchy's order.
+TEST_F(UiGraphicsTest, DrawListBatchesWhatDoesNotOverlap) {
+    ASSERT_TRUE(Font::Default()) << "DejaVu Sans is missing";
+    auto sprite = Sprite::FromTexture(std::make_shared<UiTexture>(8, 8));
+    const auto button = [&](float x, const char* label) {
+        RectTransform* rect = AddRect(canvasObject, label, {0, 0}, {0, 0}, {0, 0}, {x, 100}, {200, 100});
+        rect->Owner().AddComponent<Image>()->SetSprite(sprite);
+        RectTransform* labelRect = AddRect(&rect->Owner(), "Label", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+        Text* text = labelRect->Owner().AddComponent<Text>();
+        text->SetText(label);
+        text->fontSize = 40;
+        text->alignment = Text::Anchor::MiddleCenter;
+        return rect;
+    };
+    for (int i = 0; i < 4; ++i) button(50.0f + 250.0f * i, "OK");
+    const auto textures = [] {
+        std::vector<const UiTexture*> out;
+        for (const UiDrawCommand& c : Canvas::BuildScreenDrawList().commands) out.push_back(c.texture.get());
+        return out;
+    };
+    const UiTexture* glyphs = GlyphAtlas::Shared().Texture().get();
+    EXPECT_EQ(textures(), (std::vector<const UiTexture*>{sprite->Texture().get(), glyphs}));
+
+    // A sprite over the first label must draw after it, and a label over that sprite after both.
+    button(100.0f, "Top");
+    EXPECT_EQ(textures(), (std::vector<const UiTexture*>{sprite->Texture().get(), glyphs, sprite->Texture().get(), glyphs}));
+    const UiDrawList list = Canvas::BuildScreenDrawList();
+    std::uint32_t total = 0;
+    for (const UiDrawCommand& c : list.commands) total += c.indexCount;
+    EXPECT_EQ(total, list.mesh.indices.size()) << "every triangle is drawn once";
+}
+
 TEST_F(UiGraphicsTest, TemplateRoundTripCopyAndBadSprites) {
     LogRecorder log;
     const auto menu = Resources::Load<Template>("Templates/Menu");

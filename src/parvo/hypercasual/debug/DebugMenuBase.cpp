@@ -8,6 +8,7 @@
 #include "engine/platform/AppInfo.h"
 #include "engine/platform/Screen.h"
 #include "parvo/FullScreenInputHandler.h"
+#include "parvo/hypercasual/SoundManager.h"
 #include "parvo/hypercasual/SystemService.h"
 
 namespace Parvo::HyperCasual {
@@ -61,8 +62,27 @@ void DebugMenuBase::ManualStart(SystemService& service) {
         b->OnClick().AddListener([self] {
             if (DebugMenuBase* menu = self.Get()) menu->Hide();
         });
+    if (RewardButton* reward = rewardedButton.Get())
+        reward->ManualStart(
+            [self](int) {
+                DebugMenuBase* menu = self.Get();
+                if (!menu || !menu->rewardedButton) return;
+                menu->rewardedButton->SetPressed(true);
+                menu->StartCoroutine(menu->CoShowRewarded());
+            },
+            false, "", 0, SoundManager::Instance());
     UpdateTestGroupText();
     Hide();
+}
+
+Engine::Coroutine DebugMenuBase::CoShowRewarded() {
+    const Engine::Ref<SystemService> service = systemService;
+    if (service) co_await service->CoShowRewarded();
+    if (service) {
+        Engine::Log::Info(service->LastRewardedReceived() ? "Show Rewarded: reward received" : "Show Rewarded: no reward");
+        service->LoadRewarded();
+    }
+    if (RewardButton* reward = rewardedButton.Get()) reward->Reset();
 }
 
 void DebugMenuBase::UpdateTestGroupText() {
@@ -76,7 +96,8 @@ void DebugMenuBase::UpdateTestGroupText() {
 
 void DebugMenuBase::Show() {
     if (visibleRoot) visibleRoot->SetActive(true);
-    const SystemService* service = systemService.Get();
+    SystemService* service = systemService.Get();
+    if (service && rewardedButton) service->LoadRewarded();
     SetText(versionsText, fmt::format("app: {}\nbuild: {}\n{}", Engine::AppInfo::Version(),
                                       service ? service->BuildVersion() : 0, Engine::AppInfo::EngineVersion()));
     UpdateTexts();
@@ -94,6 +115,8 @@ void DebugMenuBase::UpdateTexts() {
 }
 
 void DebugMenuBase::ManualUpdate() {
+    if (RewardButton* reward = rewardedButton.Get(); reward && systemService)
+        reward->ManualUpdate(systemService->RewardedReady(), Engine::Time::UnscaledDeltaTime());
     if (Engine::Time::FrameCount() % 64 != 0) return;
     UpdateTexts();
     if (const SystemService* service = systemService.Get()) SetText(errorText, service->LastError());

@@ -2,14 +2,17 @@
 // The hidden debug menu: versions, the render resolution, the physics rate, the A/B values and
 // the last error, toggles for the frame-rate view and the level-move buttons, and buttons that
 // open the ad network's debugging screens, reset the save data, request a store review and
-// close the menu. Created on first use and kept; closing only hides it.
+// close the menu, and a rewarded-advertisement button (nothing in the game shows one, so this is
+// where a person can). Created on first use and kept; closing only hides it.
 
 #include "engine/core/Component.h"
+#include "engine/core/Routine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "parvo/hypercasual/ui/RewardButton.h"
 
 namespace Parvo {
 class FullScreenInputHandler;
@@ -36,6 +39,7 @@ public:
     Engine::Ref<Engine::Button> inAppReviewButton;
     Engine::Ref<Engine::Text> errorText;
     Engine::Ref<Engine::Text> inputText;
+    Engine::Ref<RewardButton> rewardedButton;
 
     template <class Archive> void Fields(Archive& ar) {
         ar("visibleRoot", visibleRoot);
@@ -52,17 +56,21 @@ public:
         ar("inAppReviewButton", inAppReviewButton);
         ar("errorText", errorText);
         ar("inputText", inputText);
+        ar("rewardedButton", rewardedButton);
     }
 
     void ManualStart(SystemService& service);
     void Show();
     void Hide();
     bool Visible() const { return visibleRoot && visibleRoot->ActiveSelf(); }
-    // Every frame while visible; the texts refresh every 64th frame.
+    // Every frame while visible: the rewarded button follows the advertisement's state; the
+    // texts refresh every 64th frame.
     void ManualUpdate();
     void UpdateInputState(FullScreenInputHandler& inputHandler);
 
 private:
+    // Shows a rewarded advertisement, logs whether it granted the reward and loads the next.
+    Engine::Coroutine CoShowRewarded();
     void UpdateTestGroupText();
     void UpdateTexts();
 
