@@ -123,6 +123,8 @@ bool PlayView::WriteScreenshot(Engine::GameView& view, const std::string& file, 
     line["screenshot"] = file;
     line["width"] = picture.width;
     line["height"] = picture.height;
+    line["drawCalls"] = view.Renderer().LastFrame().drawCalls;
+    line["uiDrawCalls"] = view.Renderer().LastFrame().uiDrawCalls;
     out << line.dump() << "\n";
     return true;
 }

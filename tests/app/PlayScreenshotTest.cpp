@@ -102,6 +102,7 @@ TEST_F(PlayScreenshotTest, WritesThePictureOfALevelAfterItsFrames) {
 TEST_F(PlayScreenshotTest, TheInterfaceIsInThePicture) {
     setenv("LP_NUM_THREADS", "0", 1);
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    int uiDrawCalls = 0;
     const auto shoot = [&](const char* name, std::vector<std::string> extra) {
         const std::string file = (dataDir.Path() / name).string();
         std::vector<std::string> args = {"--level", "0", "--frames", "30", "--resolution", "180x320", "--screenshot", file};
@@ -109,12 +110,18 @@ TEST_F(PlayScreenshotTest, TheInterfaceIsInThePicture) {
         std::string out, err;
         const int code = Play(args, out, err);
         EXPECT_EQ(code, 0) << err;
+        std::istringstream lines(out);
+        for (std::string line; std::getline(lines, line);)
+            if (const auto j = nlohmann::json::parse(line); j.contains("uiDrawCalls")) uiDrawCalls = j["uiDrawCalls"];
         return Shot::Read(file);
     };
     const Shot plain = shoot("plain.png", {});
     if (plain.rgba.empty()) GTEST_SKIP() << "no OpenGL here";
     const Shot widgets = shoot("widgets.png", {"--show", "level-number,level-complete"});
     const Shot menu = shoot("menu.png", {"--show", "debug-menu"});
+    // The menu's panels, texts, buttons and icons over the game's widgets: batched, a few draws.
+    EXPECT_GT(uiDrawCalls, 0);
+    EXPECT_LE(uiDrawCalls, 10);
     ASSERT_FALSE(widgets.rgba.empty());
     ASSERT_FALSE(menu.rgba.empty());
 

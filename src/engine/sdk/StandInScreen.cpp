@@ -69,7 +69,9 @@ void StandInScreen::Refresh() {
     const double remaining = content.closeAfterSeconds - elapsed;
     const bool canClose = remaining <= 0.0;
     if (closeButton) closeButton->SetActive(canClose);
-    if (countdown) countdown->SetText(canClose ? "" : "Close in " + std::to_string(static_cast<int>(std::ceil(remaining))));
+    // A screen that never offers a close (an infinite wait) shows no countdown either.
+    const bool counting = !canClose && std::isfinite(remaining);
+    if (countdown) countdown->SetText(counting ? "Close in " + std::to_string(static_cast<int>(std::ceil(remaining))) : "");
 }
 
 }  // namespace Engine::Sdk

@@ -26,7 +26,7 @@ public:
         std::string title;
         std::string body;
         Color panelColor{0.15f, 0.2f, 0.35f, 1.0f};
-        double closeAfterSeconds = 0.0;        // the close button appears after this (real time)
+        double closeAfterSeconds = 0.0;        // the close button appears after this (real time); infinite: never
         std::string closeLabel = "Close";
         std::function<void()> onClose;         // the player closed it
         std::function<void()> onPanelClick;    // a tap on the panel; none: the panel takes no clicks
@@ -38,7 +38,7 @@ public:
     void Dismiss();
 
     bool CloseButtonShown() const;
-    // "Close in N" while counting down, empty once the button shows.
+    // "Close in N" while counting down, empty once the button shows or when it never will.
     const std::string& CountdownText() const;
     // What the close button does.
     void Close();

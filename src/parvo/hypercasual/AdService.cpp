@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Network.h"
@@ -43,7 +44,13 @@ Engine::Coroutine AdService::CoStart(std::function<void()> onMediationSdkInitial
     adKeys = std::move(keys);
     loadStateCheckTimer = checkLoadStateInterval;
     rewardedLoadTimer = timerOff;
-    emergencyButtonVisible = false;
+    if (Engine::Button* button = emergencyNextButton.Get()) {
+        const Engine::Ref<AdService> self(this);
+        button->OnClick().AddListener([self] {
+            if (AdService* service = self.Get()) service->OnEmergencyNextButton();
+        });
+    }
+    SetEmergencyButtonVisible(false);
     if (!network) network = std::make_shared<Engine::Sdk::LocalAdNetwork>();
     // Awaited routines are named: GCC 12 mishandles temporaries with destructors inside co_await.
     Engine::Coroutine initialize = CoInitializeMediationSdk(std::move(onMediationSdkInitialized));
@@ -231,7 +238,7 @@ Engine::Coroutine AdService::CoShowInterstitial(std::string placement) {
             analytics->AddEvent(std::optional<std::string>("pv_interstitial_not_ready"));
         }
     }
-    emergencyButtonVisible = false;
+    SetEmergencyButtonVisible(false);
 }
 
 Engine::Coroutine AdService::CoShowRewarded() {
@@ -246,23 +253,28 @@ Engine::Coroutine AdService::CoShowRewarded() {
         Engine::Coroutine wait = CoWaitAd();
         co_await wait;
     }
-    emergencyButtonVisible = false;
+    SetEmergencyButtonVisible(false);
 }
 
 Engine::Coroutine AdService::CoWaitAd() {
     float elapsed = 0.0f;
     while (playing) {
         elapsed += Engine::Time::UnscaledDeltaTime();
-        if (elapsed >= emergencyNextButtonWaitTime) emergencyButtonVisible = true;
+        if (elapsed >= emergencyNextButtonWaitTime && !emergencyButtonVisible) SetEmergencyButtonVisible(true);
         co_await Engine::NextFrame{};
     }
     if (audioOutputReset) audioOutputReset();
 }
 
+void AdService::SetEmergencyButtonVisible(bool visible) {
+    emergencyButtonVisible = visible;
+    if (Engine::Button* button = emergencyNextButton.Get()) button->Owner().SetActive(visible);
+}
+
 void AdService::OnEmergencyNextButton() {
     playing = false;
     lastAdShown = true;
-    emergencyButtonVisible = false;
+    SetEmergencyButtonVisible(false);
 }
 
 void AdService::ReportRevenue(const char* placement, const AdNetwork::AdInfo& info) {

@@ -13,8 +13,10 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "engine/sdk/AdNetwork.h"
+#include "engine/ui/Button.h"
 
 namespace Parvo {
 class AdKeys;
@@ -38,10 +40,13 @@ public:
     // Designer settings.
     float emergencyNextButtonWaitTime = 5.0f;  // seconds a full-screen ad may play before the way out shows
     float checkLoadStateInterval = 1.0f;       // seconds between polls of the load state
+    // The way out: shown only while an ad has played that long; it must draw above the ad.
+    Engine::Ref<Engine::Button> emergencyNextButton;
 
     template <class Archive> void Fields(Archive& ar) {
         ar("emergencyNextButtonWaitTime", emergencyNextButtonWaitTime);
         ar("checkLoadStateInterval", checkLoadStateInterval);
+        ar("emergencyNextButton", emergencyNextButton);
     }
 
     ~AdService() override;
@@ -129,6 +134,7 @@ private:
     bool currentBannerClicked = false;
     bool currentFullScreenAdClicked = false;
     bool emergencyButtonVisible = false;
+    void SetEmergencyButtonVisible(bool visible);
 
     std::shared_ptr<Engine::Sdk::AdNetwork> network;
     std::function<bool()> networkReachable;

@@ -11,6 +11,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GameView.h"
+#include "engine/render/OffscreenView.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
@@ -59,11 +60,8 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         Graphics::Reset();
-        // Mesa renders on the test's own thread: no driver threads alive when the leak check runs.
-        setenv("LP_NUM_THREADS", "0", 1);
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
         std::string error;
-        view = GameView::Open({.width = 180, .height = 320, .hidden = true}, error);
+        view = OpenOffscreenView(180, 320, error);
         if (!view) GTEST_SKIP() << "no OpenGL here: " << error;
 
         Solid("Floor", "Plane", {0, 0, 0}, {24, 1, 40}, Colored("Ground", {0.6f, 0.62f, 0.58f, 1}));

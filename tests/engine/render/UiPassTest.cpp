@@ -3,10 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include "engine/core/GameObject.h"
 #include "engine/render/GameView.h"
+#include "engine/render/OffscreenView.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/PostVolume.h"
 #include "engine/ui/Image.h"
@@ -25,10 +24,8 @@ protected:
     void SetUp() override {
         UiTest::SetUp();
         Graphics::Reset();
-        setenv("LP_NUM_THREADS", "0", 1);
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
         std::string error;
-        view = GameView::Open({.width = 180, .height = 320, .hidden = true}, error);
+        view = OpenOffscreenView(180, 320, error);
         if (!view) GTEST_SKIP() << "no OpenGL here: " << error;
     }
     void TearDown() override {

@@ -118,3 +118,17 @@ TEST_F(StandInScreenTest, ScreensGoWithTheirAdOrSheet) {
     RunSeconds(31.0);
     EXPECT_EQ(answer, Engine::Sdk::ReviewService::Error::NoError) << "answered once";
 }
+
+// An ad configured without a close button never counts down to one.
+TEST_F(StandInScreenTest, AnAdWithoutACloseButtonShowsNoCountdown) {
+    LocalAdNetwork network({.initializationSeconds = 0.0, .loadSeconds = 0.0, .showSeconds = -1.0, .closeButtonSeconds = -1.0});
+    network.Initialize();
+    RunFrames(1);
+    network.LoadInterstitial("unit");
+    RunFrames(2);
+    network.ShowInterstitial("unit", "");
+    RunSeconds(10.0);
+    ASSERT_TRUE(network.Screen());
+    EXPECT_EQ(network.Screen()->CountdownText(), "");
+    EXPECT_FALSE(network.Screen()->CloseButtonShown());
+}

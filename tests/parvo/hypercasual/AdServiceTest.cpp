@@ -9,6 +9,7 @@
 #include "engine/core/EngineFixture.h"
 #include "engine/core/GameObject.h"
 #include "engine/sdk/LocalAdNetwork.h"
+#include "engine/ui/Button.h"
 #include "parvo/hypercasual/Analytics.h"
 #include "parvo/hypercasual/AnalyticsSdkWrapper.h"
 #include "parvo/hypercasual/RecordingAnalyticsSdk.h"
@@ -29,6 +30,7 @@ protected:
     AdService* ads = nullptr;
     int attributionChecks = 0;
     bool reachable = true;
+    Engine::Button* emergencyButton = nullptr;  // given to the service when set before Start
 
     void Start(LocalAdNetwork::Settings settings = {}, AdService::AdUnitIds keys = {"inter", "reward", "banner"}) {
         analytics->SetAnalyticsSdk(Parvo::HyperCasual::AnalyticsSdkWrapper::Create(false, sink));
@@ -37,6 +39,7 @@ protected:
         ads = Engine::GameObject::Create("AdService")->AddComponent<AdService>();
         ads->SetAdNetwork(network);
         ads->SetNetworkReachability([this] { return reachable; });
+        if (emergencyButton) ads->emergencyNextButton = Engine::Ref<Engine::Button>(emergencyButton);
         ads->StartCoroutine(ads->CoStart([this] { ++attributionChecks; }, analytics, keys));
     }
     // A fresh engine for the next case; stand-ins go first, since frame-service ids restart.
@@ -182,20 +185,26 @@ TEST_F(AdServiceTest, NothingLoadedOrAFailedDisplayEndsAtOnce) {
     EXPECT_EQ(sink->EventNames().size(), 2u);
 }
 
+// The button shows only once the ad has played for the wait time; a click on it ends the wait.
 TEST_F(AdServiceTest, TheEmergencyButtonReleasesAnAdThatNeverEnds) {
+    emergencyButton = Engine::GameObject::Create("EmergencyNext")->AddComponent<Engine::Button>();
     Start({.initializationSeconds = 0.0, .showSeconds = -1.0});
+    EXPECT_FALSE(emergencyButton->Owner().ActiveSelf());
     RunUntil([&] { return ads->InterstitialReady(); });
     const auto routine = ShowInterstitial();
     RunSeconds(4.9);
     EXPECT_FALSE(ads->AnyVisible());
+    EXPECT_FALSE(emergencyButton->Owner().ActiveSelf());
     RunSeconds(0.2);
     EXPECT_TRUE(ads->AnyVisible());
+    EXPECT_TRUE(emergencyButton->Owner().ActiveSelf());
     EXPECT_TRUE(routine.Running());
-    ads->OnEmergencyNextButton();
+    emergencyButton->Click();
     RunSeconds(1.0 / 60.0);
     EXPECT_FALSE(routine.Running());
     EXPECT_TRUE(ads->LastAdShown());
     EXPECT_FALSE(ads->AnyVisible());
+    EXPECT_FALSE(emergencyButton->Owner().ActiveSelf());
 }
 
 TEST_F(AdServiceTest, RewardedAdsLoadOnRequestAndStopAfterAReward) {
