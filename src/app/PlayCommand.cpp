@@ -10,6 +10,7 @@
 #include "app/CommandLine.h"
 #include "app/PlayView.h"
 #include "app/ReplayFile.h"
+#include "app/RoundToDecimals.h"
 #include "app/WorldHash.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Application.h"
@@ -105,8 +106,6 @@ const char* ResultName(Main::LevelOutcome::Result result, bool timedOut) {
     return "skipped";
 }
 
-double Round(double value, double step) { return std::round(value / step) * step; }
-
 }  // namespace
 
 int PlayCommand::Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -176,7 +175,7 @@ int PlayCommand::Run(const std::vector<std::string>& args, std::ostream& out, st
         line["level"] = outcome.index;
         line["template"] = outcome.templatePath;
         line["result"] = result;
-        line["seconds"] = Round(outcome.seconds, 0.001);
+        line["seconds"] = RoundToDecimals(outcome.seconds, 3);
         line["throws"] = outcome.throws;
         line["hits"] = {{"cut", outcome.cuts}, {"impale", outcome.impales}, {"deflect", outcome.deflects}};
         out << line.dump() << "\n";
@@ -247,7 +246,7 @@ int PlayCommand::Run(const std::vector<std::string>& args, std::ostream& out, st
     for (const auto& [name, count] : counts.items()) summary[name] = count;
     summary["throws"] = throws;
     summary["levelIndex"] = main->GetSaveData().levelIndex;
-    summary["seconds"] = Round(frames / 60.0, 0.001);
+    summary["seconds"] = RoundToDecimals(frames / 60.0, 3);
     summary["hash"] = WorldHash::ComputeText();
     out << summary.dump() << "\n";
     if (!completed && divergence.empty())

@@ -6,13 +6,14 @@
 #include <fmt/format.h>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Mesh.h"
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
-#include "engine/core/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "game/IEnemyPart.h"
 #include "game/Main.h"
+#include "game/ParticleRenderer.h"
 #include "parvo/hypercasual/SoundManager.h"
 
 namespace {
@@ -20,6 +21,12 @@ namespace {
 bool Usable(float value) { return std::isfinite(value) && value >= 0.0f; }
 
 float RandomPitch() { return Engine::Random::Range(0.75f, 1.33f); }
+
+// A random point of the blade's disc of radius r, in its local x–z plane.
+Engine::Vector3 DiscPoint(float r) {
+    const Engine::Vector2 xy = Engine::Random::InsideUnitCircle();
+    return {xy.x * r, 0.0f, xy.y * r};
+}
 
 }  // namespace
 
@@ -41,6 +48,11 @@ constexpr Setting Settings[] = {
     {"forceFactorForCut", &Bullet::forceFactorForCut},
     {"forceFactorForDeflect", &Bullet::forceFactorForDeflect},
     {"forceFactorForImpale", &Bullet::forceFactorForImpale},
+    {"particleCountPerSec", &Bullet::particleCountPerSec},
+    {"particleEmitRadius", &Bullet::particleEmitRadius},
+    {"particleRadius", &Bullet::particleRadius},
+    {"hitParticleRadius", &Bullet::hitParticleRadius},
+    {"hitParticleVelocityFactor", &Bullet::hitParticleVelocityFactor},
 };
 
 }  // namespace
@@ -52,6 +64,9 @@ std::vector<std::string> Bullet::SettingProblems(const std::string& source) cons
         if (!Usable(this->*s.member))
             problems.push_back(source + ": Bullet." + s.name + " must be a number of at least 0; the blade uses " +
                                fmt::format("{}", defaults.*s.member));
+    if (hitParticleCount < 0)
+        problems.push_back(source + ": Bullet.hitParticleCount must be at least 0; the blade uses " +
+                           std::to_string(defaults.hitParticleCount));
     if (!collider) problems.push_back(source + ": Bullet.collider names no collider; the blade hits nothing");
     else if (!collider->IsTrigger()) problems.push_back(source + ": Bullet.collider must be a trigger volume");
     if (!meshFilter) problems.push_back(source + ": Bullet.meshFilter names no mesh filter; the blade is not shown");
@@ -62,6 +77,7 @@ void Bullet::UseDefaultsForBadSettings() {
     const Bullet defaults;
     for (const Setting& s : Settings)
         if (!Usable(this->*s.member)) this->*s.member = defaults.*s.member;
+    if (hitParticleCount < 0) hitParticleCount = defaults.hitParticleCount;
 }
 
 // ---- mesh -------------------------------------------------------------------------------------
@@ -133,11 +149,12 @@ Bullet::Plane Bullet::GetPlane() const {
 
 void Bullet::ManualStart(IEnemyPart* aimedAt, const Engine::Vector3& localPoint, const Engine::Vector3& upVector,
                          const Engine::Vector3& gunPoint, const Engine::Vector3& initialDirection,
-                         std::shared_ptr<Engine::Mesh> mesh, float bladeScale) {
+                         ParticleRenderer* particles, std::shared_ptr<Engine::Mesh> mesh, float bladeScale) {
     UseDefaultsForBadSettings();
     if (meshFilter) meshFilter->SetSharedMesh(std::move(mesh));
     state = State::Targeting;
     scale = bladeScale;
+    particleRenderer = Engine::Ref<ParticleRenderer>(particles);
     target = Engine::Ref<IEnemyPart>::FromPointer(aimedAt);
     localTargetPoint = localPoint;
     const Engine::Vector3 d = Engine::Math::Normalize(initialDirection);
@@ -186,6 +203,20 @@ void Bullet::ManualFixedUpdate(float deltaTime) {
     transform.SetPositionAndRotation(position, q);
 }
 
+void Bullet::ManualUpdate(float deltaTime) {
+    ParticleRenderer* particles = particleRenderer.Get();
+    const float rate = particleCountPerSec * scale;
+    if (state == State::Impaled || !particles || !(rate > 0.0f)) return;
+    const Engine::Transform& transform = GetTransform();
+    const Engine::Color32 color = Engine::ToColor32(FlyParticleColor());
+    particleTimer -= deltaTime;
+    while (particleTimer <= 0.0f) {
+        const Engine::Vector3 at = transform.TransformPoint(DiscPoint(particleEmitRadius * scale));
+        particles->Emit(at, velocity + Engine::Random::InsideUnitSphere(), color, particleRadius);
+        particleTimer += -std::log(1.0f - Engine::Random::Value()) / rate;
+    }
+}
+
 float Bullet::SimulateError(const Engine::Vector3& firePoint, const Engine::Vector3& initialDirection,
                             const Engine::Vector3& targetPoint, const Engine::Vector3& targetVelocity,
                             int iteration) const {
@@ -213,11 +244,25 @@ void Bullet::PlayHitSound(const std::string& name, float level) const {
     if (auto* sound = Main::Sound()) sound->PlaySe(name, level, false, true, RandomPitch());
 }
 
+void Bullet::EmitHitParticles(int count) const {
+    ParticleRenderer* particles = particleRenderer.Get();
+    if (!particles) return;
+    const Engine::Transform& transform = GetTransform();
+    const Engine::Vector3 position = Position();
+    const Engine::Color32 color = Engine::ToColor32(hitParticleColor);
+    for (int i = 0; i < count; ++i) {
+        const Engine::Vector3 o = transform.TransformVector(DiscPoint(particleEmitRadius));
+        particles->Emit(position + o, o * hitParticleVelocityFactor - velocity + Engine::Random::InsideUnitSphere(),
+                        color, hitParticleRadius);
+    }
+}
+
 void Bullet::OnHitEnemy(float& forceFactorOut, DamageType& damageTypeOut, float damageRatio,
                         Engine::Transform& targetTransform, const Engine::Vector3& normal, IEnemyPart& part) {
     forceFactorOut = 0.0f;
     damageTypeOut = DamageType::Unknown;
     if (state == State::Impaled) return;
+    EmitHitParticles(damageRatio >= 1.0f ? hitParticleCount : hitParticleCount / 8);
     Main* main = Main::Instance();
     const float distance = main ? main->DistanceFromCamera(Position()) : 1.0f;
     const float level = -20.0f * std::log10(distance) + 10.0f + 10.0f * std::log10(scale);

@@ -32,6 +32,13 @@ public:
     float forceFactorForCut = 1.0f;
     float forceFactorForDeflect = 1.0f;
     float forceFactorForImpale = 1.0f;
+    float particleCountPerSec = 32.0f;         // trail particles per second at scale 1
+    float particleEmitRadius = 0.4f;           // radius of the disc trail and hit particles start from
+    float particleRadius = 0.01f;              // trail particle radius
+    int hitParticleCount = 64;                 // particles of a cut; a sticking or glancing hit sprays an eighth
+    float hitParticleRadius = 0.01f;
+    float hitParticleVelocityFactor = 100.0f;  // outward speed of hit particles per unit of offset
+    Engine::Color hitParticleColor{1.0f, 32 / 255.0f, 4 / 255.0f, 1.0f};
     Engine::Ref<Engine::MeshFilter> meshFilter;  // shows the blade mesh
     Engine::Ref<Engine::Collider> collider;      // the trigger volume
 
@@ -49,6 +56,13 @@ public:
         ar("forceFactorForCut", forceFactorForCut);
         ar("forceFactorForDeflect", forceFactorForDeflect);
         ar("forceFactorForImpale", forceFactorForImpale);
+        ar("particleCountPerSec", particleCountPerSec);
+        ar("particleEmitRadius", particleEmitRadius);
+        ar("particleRadius", particleRadius);
+        ar("hitParticleCount", hitParticleCount);
+        ar("hitParticleRadius", hitParticleRadius);
+        ar("hitParticleVelocityFactor", hitParticleVelocityFactor);
+        ar("hitParticleColor", hitParticleColor);
         ar("meshFilter", meshFilter);
         ar("collider", collider);
     }
@@ -79,9 +93,10 @@ public:
     void Kill() override { time = life; }
     void ManualStart(IEnemyPart* target, const Engine::Vector3& localTargetPoint, const Engine::Vector3& upVector,
                      const Engine::Vector3& gunPoint, const Engine::Vector3& initialDirection,
-                     std::shared_ptr<Engine::Mesh> mesh, float scale) override;
+                     ParticleRenderer* particleRenderer, std::shared_ptr<Engine::Mesh> mesh, float scale) override;
     void ManualFixedUpdate(float deltaTime) override;
-    void ManualUpdate(float) override {}
+    // The trail: particles from a disc around the blade, a Poisson stream in flight time.
+    void ManualUpdate(float deltaTime) override;
     Plane GetPlane() const override;
     void OnHitEnemy(float& forceFactorOut, DamageType& damageTypeOut, float damageRatio,
                     Engine::Transform& targetTransform, const Engine::Vector3& normal, IEnemyPart& part) override;
@@ -93,12 +108,14 @@ public:
                                              float thickness) const override;
 
     State GetState() const { return state; }
+    IEnemyPart* Target() const { return target.Get(); }
     Engine::Vector3 CalcGuideForce() const { return CalcGuideForce(Position(), velocity, GetTargetPoint(), guide); }
 
 private:
     // Settings that are NaN or negative take their defaults.
     void UseDefaultsForBadSettings();
     void PlayHitSound(const std::string& name, float level) const;
+    void EmitHitParticles(int count) const;
 
     // Run-time state: never copied, starts fresh in every instance.
     State state = State::Targeting;
@@ -109,6 +126,8 @@ private:
     Engine::Vector3 smoothedAccel{0.0f};
     Engine::Vector3 angularVelocity{0.0f};
     float scale = 1.0f;
+    float particleTimer = 0.0f;  // seconds of flight to the next trail particle
+    Engine::Ref<ParticleRenderer> particleRenderer;
     Engine::Vector3 impaledPosition{0.0f};
     Engine::Quaternion impaledRotation = Engine::Math::Identity();
     Engine::Ref<Engine::Transform> impaledTransform;

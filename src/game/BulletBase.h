@@ -17,6 +17,7 @@ class Transform;
 }  // namespace Engine
 
 class IEnemyPart;
+class ParticleRenderer;
 
 class BulletBase : public Engine::Component, public Engine::ContactListener {
 public:
@@ -40,8 +41,8 @@ public:
     virtual void Kill() = 0;
     virtual void ManualStart(IEnemyPart* target, const Engine::Vector3& localTargetPoint,
                              const Engine::Vector3& upVector, const Engine::Vector3& gunPoint,
-                             const Engine::Vector3& initialDirection, std::shared_ptr<Engine::Mesh> mesh,
-                             float scale) = 0;
+                             const Engine::Vector3& initialDirection, ParticleRenderer* particleRenderer,
+                             std::shared_ptr<Engine::Mesh> mesh, float scale) = 0;
     virtual void ManualFixedUpdate(float deltaTime) = 0;
     virtual void ManualUpdate(float deltaTime) = 0;
     virtual Plane GetPlane() const = 0;

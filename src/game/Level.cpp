@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/render/ReflectionProbe.h"
 #include "game/CannonBall.h"
 #include "game/IEnemy.h"
 #include "game/Main.h"
@@ -27,6 +28,8 @@ void Level::ManualStart(Main* controller, const Player::Settings& playerSettings
     for (IEnemy* enemy : enemies) enemy->InitializeEnabledOnDeath();
     Owner().GetComponentsInChildren(unbreakables);
     Main::ReplaceMaterialsInMaterialSet(Owner(), materialSet);
+    // The level does not move its static surroundings: one capture serves the whole level.
+    if (auto* probe = Owner().GetComponentInChildren<Engine::ReflectionProbe>()) probe->RenderProbe();
     cannonBalls.clear();
 }
 

@@ -16,10 +16,14 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/platform/Screen.h"
+#include "engine/platform/SystemInfo.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MaterialSet.h"
+#include "engine/render/PostVolume.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/SafeArea.h"
 #include "game/Bullet.h"
 #include "game/IEnemy.h"
@@ -41,7 +45,10 @@ const auto deadPlayerPositionPid = std::make_shared<const Parvo::PidSettings>(50
 
 Main::Main() { SetHooks(Engine::Hook::Start | Engine::Hook::FrameStep | Engine::Hook::PhysicsStep); }
 
-Main::~Main() = default;
+Main::~Main() {
+    // The pool's jobs use the particle renderer: they end before anything else goes.
+    if (threadPool) threadPool->Dispose();
+}
 
 Main* Main::Instance() { return instance; }
 
@@ -69,6 +76,7 @@ void Main::OverrideStart(std::optional<std::string> tableName, std::optional<int
 void Main::OnDestroy() {
     // A controller that is gone must not stay reachable.
     if (instance == this) instance = nullptr;
+    if (threadPool) threadPool->Dispose();
 }
 
 // ---- start-up -------------------------------------------------------------------------------
@@ -121,9 +129,16 @@ void Main::OnStart() {
         for (const std::string& problem : blade->SettingProblems(bulletPrefab->Path())) Engine::Log::Warning(problem);
     for (const std::string& problem : playerSettings.Sanitize("Main.playerSettings")) Engine::Log::Warning(problem);
 
+    // A table without the cursor hides it for good: nothing shows it again.
+    if (!levelTable.targetCursorEnabled && targetCursor) targetCursor->Owner().SetActive(false);
+    if (uiFingerTip) uiFingerTip->Owner().SetActive(false);
     StartUi(service);
     if (cameraController) cameraController->ManualStart();
     if (lineRenderer) lineRenderer->SetPositionCount(0);
+    if (particleRenderer) particleRenderer->ManualStart(particleSettings);
+    threadPool = std::make_unique<Parvo::SimpleThreadPool>(
+        Parvo::SimpleThreadPool::DefaultThreadCount(Engine::SystemInfo::ProcessorCount()),
+        Parvo::SimpleThreadPool::kDefaultJobCapacity);
     if (mainCamera) fovGoal = fovDefault = mainCamera->FieldOfView();
     instance = this;
     started = true;
@@ -141,16 +156,13 @@ void Main::OnFrameStep() {
     avgDeltaTime += (frame - avgDeltaTime) * 0.1f;
     const float k = std::exp(-hitStopPower);
     if (level && level->Owner().ActiveInHierarchy()) level->ManualUpdate(frame * k);
-    if (lineRenderer && mainCamera) {
-        // The visible height at the near plane (the width on a landscape screen).
-        float h = 2.0f * std::tan(mainCamera->FieldOfView() * 0.5f * Engine::Math::Deg2Rad) *
-                  mainCamera->NearClipPlane();
-        if (mainCamera->WidthOverHeight() < 1.0f) h *= mainCamera->WidthOverHeight();
-        lineRenderer->SetStartWidth(h * lineWidth);
-        lineRenderer->SetEndWidth(h * lineWidth);
-    }
+    // Last frame's particle job is done; the renderer uploads its result and queues the next one.
+    if (threadPool) threadPool->Wait();
+    if (particleRenderer) particleRenderer->ManualUpdate(frame * k, threadPool.get());
+    UpdateLineWidth();
     if (cameraController) cameraController->ManualUpdate();
     UpdateCameraZoom(frame);
+    if (levelTable.targetCursorEnabled) UpdateTargetCursor();
     if (ToggleButton* toggle = vibrationToggle.Get(); toggle && toggle->Visible()) {
         toggle->ManualUpdate(frame);
         if (systemService->VibrationEnabled() != toggle->On()) systemService->SetEnableVibration(toggle->On());
@@ -190,9 +202,12 @@ void Main::OnPhysicsStep() {
             dt = a < 0.5f ? a / 60.0f : 1.0f / 120.0f;
             Engine::Time::SetFixedDeltaTime(dt);
         }
-        if (hitStop.monochromeStrength > 0.0f) {
+        Engine::ColorAdjustments* grading = globalVolume ? globalVolume->TryGetColorAdjustments() : nullptr;
+        if (grading && hitStop.monochromeStrength > 0.0f) {
             if (std::abs(1.0f - a) < 0.01f) saturation.reset();
             else saturation = (a - 1.0f) * 100.0f * hitStop.monochromeStrength;
+            grading->SetActive(saturation.has_value());
+            if (saturation) grading->SetSaturation(*saturation);
         }
         fixedTime += a * dt;
         if (fixedTime >= dt) {
@@ -227,7 +242,7 @@ Engine::Coroutine Main::CoLevel() {
     throws = cuts = impales = deflects = 0;
     // The level's lighting first, so that the level is built under its light.
     if (const auto lighting = levelTable.GetLightingSceneName(currentLevelIndex))
-        co_await lightingSceneLoader.CoLoad("Lighting_" + *lighting, nullptr);
+        co_await lightingSceneLoader.CoLoad("Lighting_" + *lighting, defaultLight.Get());
     if (!LoadLevel()) {
         // The level cannot be played: pass over it, so that the progress can move on beyond it.
         if (currentLevelIndex == saveData.levelIndex) saveData.levelIndex = currentLevelIndex + 1;
@@ -272,6 +287,11 @@ Engine::Coroutine Main::CoLevel() {
 
 bool Main::LoadLevel() {
     playedIndex = currentLevelIndex;
+    if (particleRenderer) {
+        // The particle job of this frame owns the particles until it is waited for.
+        if (threadPool) threadPool->Wait();
+        particleRenderer->Clear();
+    }
     if (levelComplete) levelComplete->Hide();
     if (level) {
         level->Owner().SetActive(false);
@@ -383,6 +403,9 @@ void Main::TryFire(float deltaTime) {
         lineRenderer->SetPositionCount(2);
         lineRenderer->SetPosition(0, p0);
         lineRenderer->SetPosition(1, p1);
+        if (levelTable.drawingEffectVersion > 2 && particleRenderer && bulletPrefab)
+            if (const BulletBase* blade = bulletPrefab->RootComponent<BulletBase>())
+                particleRenderer->Emit(p1, Engine::Random::InsideUnitSphere() * 0.5f, Engine::ToColor32(blade->FlyParticleColor()), 0.001f);
         if (CheckFireByCurve(deltaTime, P)) {
             ResetInputHistory(P);
             const Engine::Vector3 sp0 = mainCamera->WorldToScreenPoint(p0), sp1 = mainCamera->WorldToScreenPoint(p1);
@@ -477,7 +500,33 @@ void Main::Fire(const Engine::Vector3& p0, const Engine::Vector3& p1, const Engi
     Engine::Vector3 localTarget = (targetPoint0 + targetPoint1) * 0.5f;
     if (aimPoint) localTarget = target ? target->BodyTransform().InverseTransformPoint(*aimPoint) : *aimPoint;
     ++throws;
-    player->Fire(target, localTarget, targetPoint0, targetPoint1, level->GetTransform(), screenLength);
+    player->Fire(target, localTarget, targetPoint0, targetPoint1, level->GetTransform(), particleRenderer.Get(),
+                 screenLength);
+}
+
+void Main::UpdateTargetCursor() {
+    Engine::RectTransform* cursor = targetCursor.Get();
+    if (!cursor || !mainCamera) return;
+    Player* player = level ? level->GetPlayer() : nullptr;
+    const std::optional<Engine::Vector3> target = player ? player->GetLastBulletTarget() : std::nullopt;
+    Engine::RectTransform* parent = cursor->ParentRect();
+    Engine::Canvas* canvas = cursor->GetCanvas();
+    if (!target || !parent || !canvas) {
+        cursor->Owner().SetActive(false);
+        return;
+    }
+    const Engine::Vector3 pixel = mainCamera->WorldToScreenPoint(*target);
+    cursor->SetPositionInParent(parent->CanvasToLocalPoint(canvas->ScreenToCanvasPoint(Engine::Vector2(pixel))));
+    cursor->Owner().SetActive(true);
+}
+
+void Main::UpdateLineWidth() {
+    if (!lineRenderer || !mainCamera) return;
+    // The visible height at the near plane (the width on a portrait screen).
+    float h = 2.0f * std::tan(mainCamera->FieldOfView() * 0.5f * Engine::Math::Deg2Rad) * mainCamera->NearClipPlane();
+    if (mainCamera->WidthOverHeight() < 1.0f) h *= mainCamera->WidthOverHeight();
+    lineRenderer->SetStartWidth(h * lineWidth);
+    lineRenderer->SetEndWidth(h * lineWidth);
 }
 
 // ---- hit-stop ---------------------------------------------------------------------------------

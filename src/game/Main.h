@@ -16,18 +16,22 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
+#include "engine/render/Light.h"
+#include "engine/render/PostVolume.h"
 #include "engine/ui/PointerHandlers.h"
 #include "game/AbTests.h"
 #include "game/DamageType.h"
 #include "game/SoundMaterial.h"
 #include "game/Level.h"
-#include "game/LevelTable.h"
-#include "game/Player.h"
-#include "game/SaveData.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/LevelTable.h"
+#include "game/ParticleRenderer.h"
+#include "game/Player.h"
+#include "game/SaveData.h"
 #include "game/ui/LevelIndexView.h"
 #include "parvo/LightingSceneLoader.h"
+#include "parvo/SimpleThreadPool.h"
 #include "parvo/hypercasual/ui/LevelComplete.h"
 #include "parvo/hypercasual/ui/ToggleButton.h"
 
@@ -71,6 +75,7 @@ public:
 
     // Designer settings.
     Player::Settings playerSettings;
+    ParticleRenderer::Settings particleSettings;
     float lineWidth = 0.01f;            // aiming line width, fraction of the visible height at the near plane
     int targetDetectionIteration = 8;   // extra sweeps of the target search
     float defaultTargetDistance = 100;  // aim distance when no target is found
@@ -89,9 +94,15 @@ public:
     Engine::Ref<LevelIndexView> levelIndexView;
     Engine::Ref<Parvo::HyperCasual::ToggleButton> vibrationToggle;
     Engine::Ref<Engine::Text> failMessage;
+    Engine::Ref<ParticleRenderer> particleRenderer;
+    Engine::Ref<Engine::RectTransform> targetCursor;  // placed over the current blade target
+    Engine::Ref<Engine::RectTransform> uiFingerTip;   // hidden at start
+    Engine::Ref<Engine::Light> defaultLight;          // switched off once a lighting scene lights the level
+    Engine::Ref<Engine::PostVolume> globalVolume;     // its colour grading greys the picture out during hit-stop
 
     template <class Archive> void Fields(Archive& ar) {
         ar("playerSettings", playerSettings);
+        ar("particleSettings", particleSettings);
         ar("lineWidth", lineWidth);
         ar("targetDetectionIteration", targetDetectionIteration);
         ar("defaultTargetDistance", defaultTargetDistance);
@@ -108,6 +119,11 @@ public:
         ar("levelIndexView", levelIndexView);
         ar("vibrationToggle", vibrationToggle);
         ar("failMessage", failMessage);
+        ar("particleRenderer", particleRenderer);
+        ar("targetCursor", targetCursor);
+        ar("uiFingerTip", uiFingerTip);
+        ar("defaultLight", defaultLight);
+        ar("globalVolume", globalVolume);
     }
 
     Main();
@@ -143,6 +159,10 @@ public:
     void ResetInputHistory(const Engine::Vector2& pointer);
     void Fire(const Engine::Vector3& p0, const Engine::Vector3& p1, const Engine::Vector3& sp0,
               const Engine::Vector3& sp1);
+    // Every frame: the cursor over the last blade's target, hidden while there is none.
+    void UpdateTargetCursor();
+    // Every frame: the aiming line keeps its width on screen whatever the field of view.
+    void UpdateLineWidth();
 
     // Hit-stop and camera.
     void OnHitEnemy(float damage, int damageType);
@@ -170,6 +190,7 @@ public:
     std::optional<float> Saturation() const { return saturation; }
     float FovGoal() const { return fovGoal; }
     std::int64_t PhysicsStepCount() const { return physicsSteps; }
+    Parvo::SimpleThreadPool* ThreadPool() const { return threadPool.get(); }
     void RequestLevelMove(int delta) { levelMoveRequest = delta; }
 
 private:
@@ -188,6 +209,7 @@ private:
     std::optional<int> levelMoveRequest;
     bool coLevelRunning = false;
     bool prevPointerDown = false;
+    std::unique_ptr<Parvo::SimpleThreadPool> threadPool;
     SaveData saveData;
     int currentLevelIndex = 0;
     int playedIndex = 0;  // the index the current pass loaded

@@ -3,11 +3,16 @@
 #include <algorithm>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 #include "engine/core/Log.h"
 #include "engine/physics/Physics.h"
 
 using Engine::Vector3;
+
+ParticleRenderer::~ParticleRenderer() {
+    while (JobRunning()) std::this_thread::yield();
+}
 
 void ParticleRenderer::ManualStart(const Settings& newSettings) {
     settings = newSettings;

@@ -30,6 +30,9 @@ public:
         }
     };
 
+    // A job still running on the arrays is waited for: it must not outlive them.
+    ~ParticleRenderer() override;
+
     void ManualStart(const Settings& settings);
     void Emit(const Engine::Vector3& position, const Engine::Vector3& velocity, const Engine::Color32& color, float particleRadius);
     // Simulates and draws; with a pool, the pool must have been waited for since the last call.

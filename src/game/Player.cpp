@@ -153,7 +153,8 @@ std::optional<Engine::Vector3> Player::GetLastBulletTarget() const {
 }
 
 void Player::Fire(IEnemyPart* target, const Engine::Vector3& localTargetPoint, const Engine::Vector3& targetPoint0,
-                  const Engine::Vector3& targetPoint1, Engine::Transform& bulletHolder, float screenLength) {
+                  const Engine::Vector3& targetPoint1, Engine::Transform& bulletHolder, ParticleRenderer* particleRenderer,
+                  float screenLength) {
     using Engine::Math::Normalize;
     if (!bulletPrefab || !bulletPrefab->RootComponent<BulletBase>() || !settings) return;
     const Engine::Vector3 T = target ? target->BodyTransform().TransformPoint(localTargetPoint) : localTargetPoint;
@@ -181,7 +182,7 @@ void Player::Fire(IEnemyPart* target, const Engine::Vector3& localTargetPoint, c
         if (bullet->SimulateError(L, candidate, T, W, 8) < allowedMiss) g = candidateBend;
     }
     const Engine::Vector3 V = Normalize(D + (-S - D) * g);
-    bullet->ManualStart(target, localTargetPoint, U, L, V, bulletMesh, s);
+    bullet->ManualStart(target, localTargetPoint, U, L, V, particleRenderer, bulletMesh, s);
     bullets.push_back(lastBullet);
     if (hips) hips->AddForce(-V * settings->recoil, Engine::ForceMode::Impulse);
     if (auto* sound = Main::Sound()) sound->PlaySe("ナイフを投げる", -6.0f, false, true, (1.0f / s) * Engine::Random::Range(0.75f, 1.33f));

@@ -27,6 +27,7 @@ class Transform;
 
 class BulletBase;
 class IEnemyPart;
+class ParticleRenderer;
 
 
 class Player final : public Engine::Component {
@@ -96,7 +97,8 @@ public:
     // Throws one blade at `target` (or at the world point localTargetPoint when there is none),
     // launched so that its guided flight curves the way the stroke went.
     void Fire(IEnemyPart* target, const Engine::Vector3& localTargetPoint, const Engine::Vector3& targetPoint0,
-              const Engine::Vector3& targetPoint1, Engine::Transform& bulletHolder, float screenLength);
+              const Engine::Vector3& targetPoint1, Engine::Transform& bulletHolder, ParticleRenderer* particleRenderer,
+              float screenLength);
     float CalcBulletRadiusFromScreenLength(float screenLength) const;
     // The world target of the last blade while it still steers toward it.
     std::optional<Engine::Vector3> GetLastBulletTarget() const;

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/RoundToDecimals.h"
 #include "app/Starcut.h"
 #include "engine/core/EngineFixture.h"
 #include "engine/core/Resources.h"
@@ -30,6 +31,15 @@ protected:
         return lines;
     }
 };
+
+TEST(RoundToDecimals, PrintsNoFloatNoise) {
+    // Seconds of game time as the summary has them (frames ÷ 60) and as the level lines do (floats).
+    const struct { double value; const char* printed; } cases[] = {
+        {374 / 60.0, "6.233"}, {0.1 + 0.2, "0.3"}, {static_cast<float>(21.5), "21.5"},
+        {static_cast<float>(1.1), "1.1"}, {2 / 60.0, "0.033"}, {0.0, "0.0"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(nlohmann::json(RoundToDecimals(c.value, 3)).dump(), c.printed) << c.value;
+}
 
 TEST_F(PlayCommandTest, EveryLevelEndsWithAResultAndTheRunRepeats) {
     const auto first = Play({"--headless", "--levels", "5", "--seed", "1"});

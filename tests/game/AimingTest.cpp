@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/ui/Canvas.h"
 #include "game/BulletBase.h"
 #include "game/GameFixture.h"
 
@@ -67,6 +69,37 @@ TEST_F(AimingTest, ASharpBendThrowsMidStrokeOnlyWhenTheGestureIsOn) {
         EXPECT_GE(before, c.midStroke);
         if (c.midStroke == 0) EXPECT_EQ(before, 0u);
         EXPECT_EQ(player->Bullets().size(), before + 1);  // the release throws the rest of the stroke
+        TearDown();
+        SetUp();
+        seen.clear();
+    }
+}
+
+TEST_F(AimingTest, TheTargetCursorSitsOverTheFlyingBladesTargetWhenTheTableShowsIt) {
+    const struct { const char* table; bool shown; } cases[] = {{"Cursor", true}, {"Moves", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.table);
+        Player* player = Start(c.table);
+        ASSERT_TRUE(player);
+        Engine::RectTransform* cursor = main->targetCursor.Get();
+        ASSERT_TRUE(cursor);
+        EXPECT_FALSE(cursor->Owner().ActiveSelf());  // nothing to point at yet
+
+        Stroke(Line({300, 800}, {700, 900}, 8));
+        ASSERT_EQ(player->Bullets().size(), 1u);
+        const std::optional<Engine::Vector3> target = player->GetLastBulletTarget();
+        ASSERT_TRUE(target);
+        EXPECT_EQ(cursor->Owner().ActiveSelf(), c.shown);
+        if (c.shown) {
+            const Engine::Vector3 expected = main->mainCamera->WorldToScreenPoint(*target);
+            const Engine::Vector2 placed = cursor->LocalToCanvasPoint(Engine::Vector2(0.0f)) * cursor->GetCanvas()->ScaleFactor();
+            EXPECT_NEAR(placed.x, expected.x, 0.5f);
+            EXPECT_NEAR(placed.y, expected.y, 0.5f);
+        }
+        // Once the blade no longer steers toward a target the cursor goes.
+        player->Bullets()[0]->Kill();
+        for (int i = 0; i < 3; ++i) Frame();
+        EXPECT_FALSE(cursor->Owner().ActiveSelf());
         TearDown();
         SetUp();
         seen.clear();

@@ -5,36 +5,15 @@
 
 #include <cmath>
 
-#include "engine/physics/BoxCollider.h"
 #include "engine/core/Mesh.h"
+#include "engine/physics/BoxCollider.h"
 #include "game/Bullet.h"
+#include "game/FixturePart.h"
 #include "game/GameFixture.h"
-#include "game/IEnemyPart.h"
+#include "game/ParticleRenderer.h"
 #include "game/Unbreakable.h"
 
 namespace {
-
-// An enemy part that answers every hit with a fixed damage ratio.
-class FixturePart final : public Engine::Component, public IEnemyPart {
-public:
-    float ratio = 0.5f;
-    int hits = 0;
-    std::vector<DamageType> posted;
-    bool registered = false;
-    bool IsBulletRegistered(const BulletBase&) const override { return registered; }
-    void RegisterHitBullet(BulletBase&) override { registered = true; }
-    float Damage(BulletBase&, float, IEnemyPart*&) override {
-        ++hits;
-        return ratio;
-    }
-    Engine::Transform& BodyTransform() const override { return GetTransform(); }
-    Engine::Vector3 Velocity() const override { return Engine::Vector3(0.0f); }
-    Engine::Vector3 SmoothedVelocity() const override { return Engine::Vector3(0.0f); }
-    void AddForceAtPosition(const Engine::Vector3&, const Engine::Vector3&, Engine::ForceMode) override {}
-    void PostDamage(float, DamageType type) override { posted.push_back(type); }
-    void CutByImpaled() override {}
-    bool OfOptionalEnemy() const override { return false; }
-};
 
 class BulletTest : public GameTest {
 protected:
@@ -42,6 +21,15 @@ protected:
         const auto blade = Engine::Resources::Load<Engine::Template>("Bullets/Shuriken_0");
         EXPECT_TRUE(blade);
         return blade->Instantiate(nullptr)->GetComponent<Bullet>();
+    }
+    // The game scene's particle renderer, with room for every particle a test makes.
+    ParticleRenderer* Particles() {
+        ParticleRenderer* particles = main->particleRenderer.Get();
+        ParticleRenderer::Settings settings;
+        settings.particleCount = ParticleRenderer::MaxParticles;
+        main->ThreadPool()->Wait();
+        particles->ManualStart(settings);
+        return particles;
     }
 };
 
@@ -73,7 +61,7 @@ TEST_F(BulletTest, FliesThePathTheSimulationPredicts) {
         const Engine::Vector3 direction = Engine::Math::AngleAxis(c.bendDegrees, Engine::Vector3(0, 1, 0)) * Engine::Vector3(0, 0, 1);
         const float predicted = blade->SimulateError(fire, direction, target, Engine::Vector3(0.0f), 8);
         // The same flight on the blade's own integrator, in the simulation's step h.
-        blade->ManualStart(nullptr, target, Engine::Vector3(0, 1, 0), fire, direction, nullptr, 1.0f);
+        blade->ManualStart(nullptr, target, Engine::Vector3(0, 1, 0), fire, direction, nullptr, nullptr, 1.0f);
         const float h = 10.0f / blade->speed / 8.0f;
         float flown = glm::length(target - fire);
         for (int i = 0; i < 16; ++i) {
@@ -100,7 +88,7 @@ TEST_F(BulletTest, GlancesOffAWallAndExpiresAfterItsLife) {
 
     Bullet* blade = NewBlade();
     blade->ManualStart(nullptr, Engine::Vector3(0, 1, 20), Engine::Vector3(0, 1, 0), Engine::Vector3(0, 1, 0),
-                       Engine::Vector3(0, 0, 1), nullptr, 0.5f);
+                       Engine::Vector3(0, 0, 1), nullptr, nullptr, 0.5f);
     for (int i = 0; i < 60 && blade->GetState() == Bullet::State::Targeting; ++i) {
         blade->ManualFixedUpdate(1.0f / 120.0f);
         Engine::Physics::Simulate(1.0f / 120.0f);
@@ -115,10 +103,12 @@ TEST_F(BulletTest, GlancesOffAWallAndExpiresAfterItsLife) {
 TEST_F(BulletTest, TheDamageRatioDecidesTheOutcome) {
     StartGame("Moves");
     for (int i = 0; i < 3; ++i) Frame();
-    const struct { float ratio; Bullet::State state; DamageType type; } cases[] = {
-        {1.0f, Bullet::State::HasCutEnemy, DamageType::Cut},
-        {0.3f, Bullet::State::Impaled, DamageType::Impale},
-        {0.1f, Bullet::State::Deflected, DamageType::Deflect},
+    ParticleRenderer* particles = Particles();
+    // A cut sprays every hit particle (64 by default), the other outcomes an eighth.
+    const struct { float ratio; Bullet::State state; DamageType type; int particles; } cases[] = {
+        {1.0f, Bullet::State::HasCutEnemy, DamageType::Cut, 64},
+        {0.3f, Bullet::State::Impaled, DamageType::Impale, 8},
+        {0.1f, Bullet::State::Deflected, DamageType::Deflect, 8},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.ratio);
@@ -129,7 +119,8 @@ TEST_F(BulletTest, TheDamageRatioDecidesTheOutcome) {
         part->ratio = c.ratio;
         Bullet* blade = NewBlade();
         blade->ManualStart(part, Engine::Vector3(0.0f), Engine::Vector3(0, 1, 0), Engine::Vector3(0, 1, 0),
-                           Engine::Vector3(0, 0, 1), nullptr, 0.5f);
+                           Engine::Vector3(0, 0, 1), particles, nullptr, 0.5f);
+        const int before = particles->NextIndex();
         for (int i = 0; i < 60 && part->hits == 0; ++i) {
             blade->ManualFixedUpdate(1.0f / 120.0f);
             Engine::Physics::Simulate(1.0f / 120.0f);
@@ -139,8 +130,33 @@ TEST_F(BulletTest, TheDamageRatioDecidesTheOutcome) {
         ASSERT_EQ(part->posted.size(), 1u);
         EXPECT_EQ(part->posted[0], c.type);
         EXPECT_EQ(part->registered, c.state == Bullet::State::Impaled);
+        EXPECT_EQ(particles->NextIndex() - before, c.particles);
+        if (c.state == Bullet::State::Impaled) {
+            // A stuck blade leaves no trail.
+            blade->ManualUpdate(1.0f);
+            EXPECT_EQ(particles->NextIndex() - before, c.particles);
+        }
         if (c.state == Bullet::State::Impaled) EXPECT_EQ(blade->Damage(), 0.0f);
         Engine::Destroy(object);
+        Engine::Destroy(&blade->Owner());
+    }
+}
+
+TEST_F(BulletTest, TheTrailIsAStreamProportionalToTheScale) {
+    StartGame("Moves");
+    for (int i = 0; i < 3; ++i) Frame();
+    ParticleRenderer* particles = Particles();
+    // 100 s of flight at 60 frames a second: 32 particles per second at scale 1, half at 0.5.
+    const struct { float scale; float perSecond; } cases[] = {{1.0f, 32.0f}, {0.5f, 16.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scale);
+        Bullet* blade = NewBlade();
+        blade->ManualStart(nullptr, Engine::Vector3(0, 1, 20), Engine::Vector3(0, 1, 0), Engine::Vector3(0, 1, 0),
+                           Engine::Vector3(0, 0, 1), particles, nullptr, c.scale);
+        particles->Clear();
+        for (int i = 0; i < 6000; ++i) blade->ManualUpdate(1.0f / 60.0f);
+        // Poisson: the standard deviation of 3200 is about 57, of 1600 about 40.
+        EXPECT_NEAR(particles->NextIndex(), 100.0f * c.perSecond, 4.0f * std::sqrt(100.0f * c.perSecond));
         Engine::Destroy(&blade->Owner());
     }
 }

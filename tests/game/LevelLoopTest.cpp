@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/render/ReflectionProbe.h"
 #include "game/GameFixture.h"
 #include "game/SaveData.h"
 #include "parvo/hypercasual/SystemService.h"
@@ -49,6 +50,10 @@ TEST_F(GameTest, MoveRequestsWinAndLeaveTheProgressAlone) {
     for (int i = 0; i < 20; ++i) Frame();
     ASSERT_TRUE(main->CurrentLevel());
     EXPECT_FALSE(main->CurrentLevel()->End());
+    // The level's reflection probe was captured once, at its start.
+    const auto* probe = main->CurrentLevel()->Owner().GetComponentInChildren<Engine::ReflectionProbe>();
+    ASSERT_TRUE(probe);
+    EXPECT_EQ(probe->RenderRequests(), 1);
     // Back from the first level: the index goes below 0 and the table wraps it to the last level.
     main->RequestLevelMove(-1);
     RunUntilOutcomes(1);

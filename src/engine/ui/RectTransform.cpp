@@ -38,15 +38,31 @@ Rect RectTransform::GetRect() const {
     return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
 }
 
+namespace {
+
+// The point of the parent's own space that an anchored position of zero puts the pivot on.
+Vector2 AnchorReference(const RectTransform& rect, const RectTransform* parent) {
+    if (!parent) return Vector2(0.0f);
+    const Rect parentRect = parent->GetRect();
+    const Vector2 anchorAtPivot = rect.anchorMin + (rect.anchorMax - rect.anchorMin) * rect.pivot;
+    return parentRect.Min() + parentRect.Size() * anchorAtPivot;
+}
+
+}  // namespace
+
+Vector2 RectTransform::PositionInParent() const { return AnchorReference(*this, ParentRect()) + anchoredPosition; }
+
+void RectTransform::SetPositionInParent(const Vector2& parentLocal) {
+    anchoredPosition = parentLocal - AnchorReference(*this, ParentRect());
+}
+
 glm::mat3 RectTransform::LocalToCanvasMatrix() const {
     Vector2 origin;
     glm::mat3 parentMatrix(1.0f);
     if (Owner().GetComponent<Canvas>()) {
         origin = pivot * GetRect().Size();
     } else if (const RectTransform* parent = ParentRect()) {
-        const Rect parentRect = parent->GetRect();
-        const Vector2 anchorAtPivot = anchorMin + (anchorMax - anchorMin) * pivot;
-        origin = parentRect.Min() + parentRect.Size() * anchorAtPivot + anchoredPosition;
+        origin = AnchorReference(*this, parent) + anchoredPosition;
         parentMatrix = parent->LocalToCanvasMatrix();
     } else {
         origin = anchoredPosition;

@@ -50,6 +50,10 @@ public:
     glm::mat3 LocalToCanvasMatrix() const;
     Vector2 LocalToCanvasPoint(const Vector2& local) const;
     Vector2 CanvasToLocalPoint(const Vector2& canvasPoint) const;
+    // Where the pivot stands in the parent rectangle's own space, and the move of the pivot to a
+    // point of it (through the anchored position, so the anchors keep their meaning).
+    Vector2 PositionInParent() const;
+    void SetPositionInParent(const Vector2& parentLocal);
     // The four corners in canvas units: lower-left, upper-left, upper-right, lower-right.
     void GetCanvasCorners(Vector2 (&corners)[4]) const;
     // Whether the canvas point lies inside the rectangle.
