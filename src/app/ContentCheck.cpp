@@ -215,7 +215,8 @@ std::vector<std::string> ContentCheck::CheckGameScene() {
         {"systemService", static_cast<bool>(main->systemService)}, {"inputHandler", static_cast<bool>(main->inputHandler)},
         {"mainCamera", static_cast<bool>(main->mainCamera)},       {"cameraController", static_cast<bool>(main->cameraController)},
         {"lineRenderer", static_cast<bool>(main->lineRenderer)},   {"levelComplete", static_cast<bool>(main->levelComplete)},
-        {"cpiTestKit", static_cast<bool>(main->cpiTestKit)},
+        {"cpiTestKit", static_cast<bool>(main->cpiTestKit)},       {"particleRenderer", static_cast<bool>(main->particleRenderer)},
+        {"targetCursor", static_cast<bool>(main->targetCursor)},
     };
     for (const auto& r : references)
         if (!r.set) problems.push_back(path + ": Main." + r.name + " names nothing");

@@ -7,6 +7,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
+#include "engine/render/PostVolume.h"
 #include "game/GameFixture.h"
 #include "parvo/PhysicCameraController.h"
 
@@ -65,8 +66,14 @@ TEST_F(HitStopTest, PowerArrivesAfterTheDelayAndDecaysWithTheAdaptiveStep) {
         power *= 1.0f - dt * 3.0f;
         ASSERT_NEAR(main->HitStopPower(), power, 1e-4f);
         ASSERT_FLOAT_EQ(Engine::Time::FixedDeltaTime(), dt);
-        if (std::abs(1.0f - a) < 0.01f) EXPECT_FALSE(main->Saturation());
-        else ASSERT_NEAR(*main->Saturation(), (a - 1.0f) * 100.0f * 0.6f, 1e-3f);
+        // The grey-out reaches the picture through the scene's global volume.
+        if (std::abs(1.0f - a) < 0.01f) {
+            EXPECT_FALSE(main->Saturation());
+            ASSERT_EQ(Engine::PostVolume::SceneSaturation(), 0.0f);
+        } else {
+            ASSERT_NEAR(*main->Saturation(), (a - 1.0f) * 100.0f * 0.6f, 1e-3f);
+            ASSERT_NEAR(Engine::PostVolume::SceneSaturation(), *main->Saturation(), 1e-3f);
+        }
     }
     EXPECT_GE(releasedAt, 11);  // 0.1 s in steps of 1/120 s
     EXPECT_LE(releasedAt, 12);
