@@ -148,7 +148,7 @@ TEST_F(EnemyPartTest, AThrownBladeGlancesSticksOrCutsByTheShareItTakes) {
         EnemyPart& hips = *enemy->hips;
         Bullet* blade = Blade(Engine::Vector3(0, 1.3f, 0));
         blade->ManualStart(&hips, Engine::Vector3(0.0f), Engine::Vector3(0, 1, 0), Engine::Vector3(0, 1.3f, 0),
-                           Engine::Vector3(0, 0, 1), nullptr, 1.0f);
+                           Engine::Vector3(0, 0, 1), nullptr, nullptr, 1.0f);
         ASSERT_FLOAT_EQ(blade->Damage(), 1.0f);
         for (int i = 0; i < 120 && blade->GetState() == Bullet::State::Targeting; ++i) {
             blade->ManualFixedUpdate(Step);
