@@ -11,7 +11,7 @@
 
 const std::vector<std::string>& ShownWidgets::Names() {
     static const std::vector<std::string> names = {"level-number", "level-complete", "debug-menu",
-                                                   "fps-view", "review", "interstitial"};
+                                                   "fps-view", "review", "interstitial", "no-connection"};
     return names;
 }
 
@@ -43,6 +43,8 @@ void ShownWidgets::Update(Main& main) {
             if (name == "fps-view") service->SetEnableFpsView(true);
             if (name == "review") service->RequestInAppReviewForDebug();
             if (name == "interstitial") interstitialPending = true;
+            if (name == "no-connection")
+                if (Parvo::HyperCasual::NoConnectionWindow* window = service->InitNoConnectionWindow(3)) window->Show();
         }
     }
     if (interstitialPending && service && service->adService && service->InterstitialReady()) {

@@ -3,7 +3,9 @@
 // first level is up, so that a screenshot (or a person at the window) sees them without playing
 // there. Names: "level-number" (the level number, also on the first level), "level-complete"
 // (the banner, popping in), "debug-menu", "fps-view", "review" (the store-review sheet, as the
-// debug menu's button asks for it) and "interstitial" (a full-screen ad, once one has loaded).
+// debug menu's button asks for it), "interstitial" (a full-screen ad, once one has loaded) and
+// "no-connection" (the no-connection window, which the game never creates; it closes at its first
+// check that finds a network).
 
 #include <optional>
 #include <string>

@@ -428,14 +428,6 @@ void SystemService::CheckAttributionNewAttStatus() {
     if (attributionWrapper) attributionWrapper->CheckNewAttStatus();
 }
 
-NoConnectionWindow* SystemService::InitNoConnectionWindow(int torrelanceSeconds) {
-    NoConnectionWindow* window = NoConnectionWindow::Instantiate(&Owner());
-    if (!window) return nullptr;
-    window->ManualStart(static_cast<float>(torrelanceSeconds));
-    noConnectionWindow = window;
-    return window;
-}
-
 void SystemService::OnLowMemory() { Engine::Resources::UnloadUnusedAsync(); }
 
 }  // namespace Parvo::HyperCasual

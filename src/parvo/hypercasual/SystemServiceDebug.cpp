@@ -20,6 +20,15 @@ Engine::GameObject* ToolParent(const SystemService& service) {
 
 }  // namespace
 
+// On the framework canvas like the debug tools, so that it is drawn and its presses stop there.
+NoConnectionWindow* SystemService::InitNoConnectionWindow(int torrelanceSeconds) {
+    NoConnectionWindow* window = NoConnectionWindow::Instantiate(ToolParent(*this));
+    if (!window) return nullptr;
+    window->ManualStart(static_cast<float>(torrelanceSeconds));
+    noConnectionWindow = window;
+    return window;
+}
+
 // The tap code opens the menu; the level buttons ask for the previous and the next level.
 void SystemService::ConnectDebugTools() {
     const Engine::Ref<SystemService> self(this);

@@ -611,7 +611,12 @@ TEST_F(SystemServiceTest, TheLowMemoryNoticeDropsUnusedResources) {
 
 TEST_F(SystemServiceTest, TheNoConnectionWindowHoldsTheLevelEndUntilTheNetworkReturns) {
     BootReady();
-    ASSERT_NE(service->InitNoConnectionWindow(3), nullptr);
+    Engine::GameObject* canvasObject = Engine::GameObject::Create("FrameworkCanvas");
+    service->canvasTransform = Engine::Ref<Engine::RectTransform>(canvasObject->AddComponent<Engine::RectTransform>());
+    service->canvas = Engine::Ref<Engine::Canvas>(canvasObject->AddComponent<Engine::Canvas>());
+    const Parvo::HyperCasual::NoConnectionWindow* window = service->InitNoConnectionWindow(3);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->Owner().GetComponentInParent<Engine::Canvas>(), service->canvas.Get()) << "drawn on the framework canvas";
     Engine::Network::SetOverride(Engine::Network::Reachability::NotReachable);
     RunSeconds(5.0);
     EXPECT_FALSE(service->CanvasEnabled());
