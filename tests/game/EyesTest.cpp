@@ -9,6 +9,7 @@
 
 #include "engine/core/EngineFixture.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/LogRecorder.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
@@ -222,6 +223,23 @@ TEST_F(EyesTest, EyeballsRideTheHeadFollowTheTargetAndRollUpAtDeath) {
     for (EyeController* eye : {eyes->left.Get(), eyes->right.Get()}) {
         EXPECT_GT(Engine::Math::Forward(eye->eyeBall->Rotation()).y, 0.999f);
         EXPECT_EQ(eye->blinkFrequency, 0.0f);
+    }
+}
+
+TEST_F(EyesTest, ALidDivisionOutsideTheIndexRangeIsClampedAndSaidSo) {
+    const struct {
+        int asked, used;
+    } cases[] = {{1, EyeLid::MinMeshDivision}, {-4, EyeLid::MinMeshDivision}, {500, EyeLid::MaxMeshDivision}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.asked);
+        LogRecorder log;
+        Left().eyeLidMeshDivision = c.asked;
+        eyes->ManualStart();
+        eyes->ManualUpdate(Frame, false);
+        EXPECT_TRUE(log.Contains(Engine::LogType::Warning, "EyeController \"EyeL\": eyeLidMeshDivision " +
+                                                               std::to_string(c.asked)));
+        ASSERT_TRUE(Left().EyeLidMesh());
+        EXPECT_EQ(Left().EyeLidMesh()->VertexCount(), EyeLid::VertexCount(c.used));
     }
 }
 
