@@ -45,6 +45,15 @@ protected:
         PointerEvents::MouseUp(p);
         RunFrames(1);
     }
+    // Starts the network and shows a loaded interstitial.
+    void ShowAd(LocalAdNetwork& network) {
+        network.Initialize();
+        RunFrames(1);
+        network.LoadInterstitial("unit");
+        RunFrames(2);
+        network.ShowInterstitial("unit", "");
+        RunFrames(1);
+    }
     // The middle of the screens' close button, in screen pixels.
     static Vector2 CloseButtonPixel() { return {540, 260}; }
 
@@ -96,12 +105,7 @@ TEST_F(StandInScreenTest, AdScreenBlocksInputUntilClosed) {
 // and "Not now" ends it early with the configured answer.
 TEST_F(StandInScreenTest, ScreensGoWithTheirAdOrSheet) {
     LocalAdNetwork network({.initializationSeconds = 0.0, .loadSeconds = 0.0, .showSeconds = 0.5});
-    network.Initialize();
-    RunFrames(1);
-    network.LoadInterstitial("unit");
-    RunFrames(2);
-    network.ShowInterstitial("unit", "");
-    RunFrames(1);
+    ShowAd(network);
     EXPECT_TRUE(network.Screen());
     RunSeconds(0.6);
     EXPECT_FALSE(network.Screen());
@@ -122,11 +126,7 @@ TEST_F(StandInScreenTest, ScreensGoWithTheirAdOrSheet) {
 // An ad configured without a close button never counts down to one.
 TEST_F(StandInScreenTest, AnAdWithoutACloseButtonShowsNoCountdown) {
     LocalAdNetwork network({.initializationSeconds = 0.0, .loadSeconds = 0.0, .showSeconds = -1.0, .closeButtonSeconds = -1.0});
-    network.Initialize();
-    RunFrames(1);
-    network.LoadInterstitial("unit");
-    RunFrames(2);
-    network.ShowInterstitial("unit", "");
+    ShowAd(network);
     RunSeconds(10.0);
     ASSERT_TRUE(network.Screen());
     EXPECT_EQ(network.Screen()->CountdownText(), "");
