@@ -24,6 +24,7 @@
 #include "engine/render/PostVolume.h"
 #include "engine/render/ReflectionProbe.h"
 #include "engine/render/RenderPipelineSettings.h"
+#include "engine/render/Texture2D.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
@@ -76,6 +77,7 @@ void RegisterEngineComponents() {
     Resources::RegisterLoader<Material>({".json"}, &Material::Read);
     Resources::RegisterLoader<RenderPipelineSettings>({".json"}, &RenderPipelineSettings::Read);
     Resources::RegisterLoader<Sprite>({".png"}, &Sprite::Decode);
+    Resources::RegisterLoader<Texture2D>({".png"}, &Texture2D::Decode);
     Resources::RegisterLoader<Font>({".ttf", ".otf", ".ttc"}, &Font::Decode);
 }
 

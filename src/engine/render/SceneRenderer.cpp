@@ -6,8 +6,10 @@
 #include <vector>
 
 #include <epoxy/gl.h>
+#include <fmt/format.h>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scenes.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -23,6 +25,7 @@
 #include "engine/render/ShadowCascades.h"
 #include "engine/render/Shaders.h"
 #include "engine/render/UiPass.h"
+#include "engine/render/TextureCache.h"
 #include "engine/render/gl/GlShader.h"
 #include "engine/render/gl/GlTarget.h"
 
@@ -123,11 +126,13 @@ struct SceneRenderer::State {
     std::array<Gl::DepthTarget, 2> shadowMaps;
     MeshCache meshes;
     UiPass ui;
+    TextureCache textures;
     std::unique_ptr<Gl::GpuMesh> lineMesh;
     GLuint emptyVao = 0;
     Viewport lastViewport;
     UiDrawList lastInterface;  // drawn again with the picture when it is read back
     FrameStats stats;
+    int reportedErrors = 0;
 };
 
 SceneRenderer::SceneRenderer() : state(std::make_unique<State>()) {}
@@ -159,6 +164,7 @@ bool SceneRenderer::Initialize(std::string& error) {
     s.lit->Use();
     s.lit->Set("uShadow0", 1);
     s.lit->Set("uShadow1", 2);
+    s.lit->Set("uMainTex", 0);
     s.post->Use();
     s.post->Set("uPicture", 0);
     glUseProgram(0);
@@ -279,6 +285,7 @@ void SceneRenderer::Render(Camera* camera, const Viewport& viewport) {
                 const Color emission = material.GetColor(Material::EmissionColor);
                 s.lit->Set("uEmission", Color{emission.r, emission.g, emission.b, 0.0f});
                 s.lit->Set("uTextureScale", material.TextureScale());
+                s.textures.Get(material).Bind(0);
                 gpu->gpu->Draw(gpu->subMeshes[k].mode, gpu->subMeshes[k].indexStart, gpu->subMeshes[k].indexCount);
                 ++s.stats.drawCalls;
             }
@@ -328,9 +335,20 @@ void SceneRenderer::Render(Camera* camera, const Viewport& viewport) {
     }
     s.target.Resolve();
     s.stats.meshUploads = s.meshes.UploadsThisFrame();
+    s.stats.textureUploads = s.textures.Uploads();
     s.meshes.EndFrame();
+    s.textures.EndFrame();
 
     Present();
+
+    // A frame's errors are counted; the first few are logged, a steady error would flood the log.
+    for (GLenum e = glGetError(); e != GL_NO_ERROR; e = glGetError()) {
+        ++s.stats.glErrors;
+        if (s.reportedErrors < 8) {
+            ++s.reportedErrors;
+            Log::Error(fmt::format("Renderer: OpenGL error 0x{:04X} during a frame", e));
+        }
+    }
 }
 
 void SceneRenderer::Present() {

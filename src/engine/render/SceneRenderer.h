@@ -27,11 +27,13 @@ public:
     struct FrameStats {
         int drawCalls = 0;
         int meshUploads = 0;
+        int textureUploads = 0;
         int targetWidth = 0;   // the off-screen target
         int targetHeight = 0;
         int samples = 1;
         int shadowCascades = 0;
         int uiDrawCalls = 0;   // the interface's, not counted in drawCalls
+        int glErrors = 0;      // errors OpenGL reported during the frame
     };
 
     SceneRenderer();

@@ -37,6 +37,7 @@ in vec4 vLight0;
 in vec4 vLight1;
 in float vDepth;
 uniform vec4 uColor;
+uniform sampler2D uMainTex;
 uniform vec4 uEmission;
 uniform vec3 uAmbient;
 uniform float uFogDensity;
@@ -71,14 +72,16 @@ vec3 Fogged(vec3 c) {
 }
 
 void main() {
+    // A material without a texture samples a white one.
+    vec4 base = uColor * texture(uMainTex, vUv);
     if (uUnlit != 0) {
-        outColor = vec4(Fogged(uColor.rgb + uEmission.rgb), uColor.a);
+        outColor = vec4(Fogged(base.rgb + uEmission.rgb), base.a);
         return;
     }
     vec3 n = normalize(vNormal);
     float diffuse = max(dot(n, -uLightDirection), 0.0) * Shadow();
-    vec3 lit = uColor.rgb * (uAmbient + uLightColor * diffuse) + uEmission.rgb;
-    outColor = vec4(Fogged(lit), uColor.a);
+    vec3 lit = base.rgb * (uAmbient + uLightColor * diffuse) + uEmission.rgb;
+    outColor = vec4(Fogged(lit), base.a);
 }
 )";
 

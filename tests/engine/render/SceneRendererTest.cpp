@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <set>
 
 #include <SDL2/SDL.h>
 
 #include "engine/core/EngineFixture.h"
+#include "engine/core/LogRecorder.h"
+#include "engine/core/Resources.h"
+#include "engine/sdk/ScratchDataDir.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/Screen.h"
@@ -64,7 +68,7 @@ protected:
         view = OpenOffscreenView(180, 320, error);
         if (!view) GTEST_SKIP() << "no OpenGL here: " << error;
 
-        Solid("Floor", "Plane", {0, 0, 0}, {24, 1, 40}, Colored("Ground", {0.6f, 0.62f, 0.58f, 1}));
+        floor = Solid("Floor", "Plane", {0, 0, 0}, {24, 1, 40}, Colored("Ground", {0.6f, 0.62f, 0.58f, 1}));
         player = Solid("Player", "Capsule", {0, 1, -5}, {1, 1, 1}, Colored("Player", {0.25f, 0.45f, 0.85f, 1}));
         enemy = Solid("Enemy", "Cube", {0, 1, 4}, {2, 2, 2}, Colored("Enemy", {0.85f, 0.3f, 0.25f, 1}));
         camera = GameObject::Create("Camera")->AddComponent<Camera>();
@@ -96,6 +100,7 @@ protected:
     Light* light = nullptr;
     GameObject* player = nullptr;
     GameObject* enemy = nullptr;
+    GameObject* floor = nullptr;
 };
 
 TEST_F(SceneRendererTest, ObjectsShowTheirColoursWhereTheCameraPutsThem) {
@@ -197,6 +202,58 @@ TEST_F(SceneRendererTest, UnchangedMeshesAreNotUploadedAgain) {
     EXPECT_EQ(view->Renderer().LastFrame().meshUploads, 1);
     const Color c = At(image, {3, 1, 0});
     EXPECT_GT(c.g, c.r + 0.2f);
+}
+
+TEST_F(SceneRendererTest, TexturesRepeatByTheirScaleAndAMissingOneLeavesTheColour) {
+    // A black-and-white checker of 2 × 2 texels on the floor; more repeats show more edges.
+    ScratchDataDir assets;
+    Picture checker{2, 2, {255, 255, 255, 255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255, 255}};
+    std::filesystem::create_directories(assets.Path() / "Textures");
+    std::string error;
+    ASSERT_TRUE(checker.WritePng((assets.Path() / "Textures/Checker.png").string(), error)) << error;
+    Resources::SetRoots({assets.Path().string()});
+    auto material = Colored("Checker", {1, 1, 1, 1});
+    material->SetTexture("Textures/Checker");
+    floor->GetComponent<MeshRenderer>()->SetSharedMaterial(material);
+    // Changes between light and dark along the rows of the picture's lower third, left of the
+    // player: only floor is there. Filtering blurs the squares' borders, so each row is split
+    // into light and dark by its own range, with a dead band between.
+    const auto changes = [this] {
+        const Picture image = Frame();
+        int count = 0;
+        for (int y = 0; y < image.height / 3; ++y) {
+            float low = 1.0f, high = 0.0f;
+            for (int x = 0; x < image.width / 4; ++x) {
+                low = std::min(low, Brightness(image.PixelFromBottom(x, y)));
+                high = std::max(high, Brightness(image.PixelFromBottom(x, y)));
+            }
+            if (high - low < 0.2f) continue;
+            int state = 0;
+            for (int x = 0; x < image.width / 4; ++x) {
+                const float b = Brightness(image.PixelFromBottom(x, y));
+                const int now = b > low + 0.7f * (high - low) ? 1 : b < low + 0.3f * (high - low) ? -1 : 0;
+                if (now != 0 && state != 0 && now != state) ++count;
+                if (now != 0) state = now;
+            }
+        }
+        return count;
+    };
+    material->SetTextureScale({1, 1});
+    const int once = changes();
+    EXPECT_EQ(view->Renderer().LastFrame().textureUploads, 1);
+    material->SetTextureScale({8, 8});
+    const int often = changes();
+    EXPECT_EQ(view->Renderer().LastFrame().textureUploads, 0);  // the same texture, already there
+    EXPECT_GT(often, 3 * once + 20) << once << " changes at scale 1, " << often << " at scale 8";
+
+    LogRecorder log;
+    material->SetTexture("Textures/Missing");
+    const Picture image = Frame();
+    Frame();
+    EXPECT_EQ(log.Messages(LogType::Error).size(), 1u);
+    EXPECT_TRUE(log.Contains(LogType::Error, "Material Checker: texture Textures/Missing is missing"));
+    EXPECT_GT(Brightness(At(image, {5, 0, -2})), 0.5f);  // white, lit: the colour alone
+    Resources::Reset();
 }
 
 TEST_F(SceneRendererTest, TheAimingLineIsDrawnBetweenItsPoints) {
