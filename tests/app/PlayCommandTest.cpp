@@ -61,6 +61,14 @@ TEST_F(PlayCommandTest, EveryLevelEndsWithAResultAndTheRunRepeats) {
     EXPECT_EQ(Play({"--levels", "5", "--seed", "1"})[5]["hash"], summary["hash"]);
 }
 
+TEST_F(PlayCommandTest, TheBotCutsDownTheFirstArenaWalkerBeforeItArrives) {
+    const auto lines = Play({"--headless", "--autoplay", "--table", "23", "--levels", "1", "--seed", "1"});
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0]["template"], "Levels/Arena/Arena_01");
+    EXPECT_EQ(lines[0]["result"], "cleared");
+    EXPECT_GT(lines[0]["hits"]["cut"].get<int>(), 0);
+}
+
 TEST_F(PlayCommandTest, EachLevelThatRunsOutOfTimeIsMovedOnOnce) {
     // Nobody throws, so every level is still running when its second is up.
     const auto lines = Play({"--headless", "--levels", "3", "--seed", "1", "--max-seconds", "1"});

@@ -134,6 +134,7 @@ protected:
         LevelSettings settings;
         std::function<void(Enemy&)> before, after;  // before and after the start
         bool controlled;
+        int steps = 30;
     };
     Vector3 HipsAfter(const Case& c, bool stepped) {
         // The eyeballs are bodies of their own that their eyes turn even without control.
@@ -142,7 +143,7 @@ protected:
             if (c.before) c.before(e);
         });
         if (c.after) c.after(*enemy);
-        for (int i = 0; i < 30; ++i) {
+        for (int i = 0; i < c.steps; ++i) {
             if (stepped) enemy->ManualFixedUpdate(Step, Vector3(3.0f, 1.8f, 10.0f), true);
             Engine::Physics::Simulate(Step);
         }
@@ -150,11 +151,23 @@ protected:
     }
 };
 
-TEST_F(ControlWithheldTest, AsleepDeadOrKnockedAwayTheStepAppliesNoForce) {
+TEST_F(ControlWithheldTest, AsleepDeadKnockedAwayOrSpinningTheStepAppliesNoForce) {
     const auto knock = [](Enemy& e) {
         std::vector<EnemyPart*> parts;
         e.Owner().GetComponentsInChildren(parts);
         for (EnemyPart* part : parts) part->SetVelocity(Vector3(12.0f, 0.0f, 0.0f));
+    };
+    // Up in the air, the whole figure turning at 25 rad/s about the hips; the joints stop the spin
+    // within a few steps, so only those are compared.
+    const auto lift = [](Enemy& e) { e.GetTransform().SetPosition(Vector3(0.0f, 3.0f, 0.0f)); };
+    const auto spin = [](Enemy& e) {
+        const Vector3 w(0.0f, 25.0f, 0.0f), centre = e.hips->WorldCenterOfMass();
+        std::vector<EnemyPart*> parts;
+        e.Owner().GetComponentsInChildren(parts);
+        for (EnemyPart* part : parts) {
+            part->SetAngularVelocity(w);
+            part->SetVelocity(glm::cross(w, part->WorldCenterOfMass() - centre));
+        }
     };
     const Case cases[] = {
         {"awake", {.controlVersion = 17}, {}, {}, true},
@@ -162,6 +175,8 @@ TEST_F(ControlWithheldTest, AsleepDeadOrKnockedAwayTheStepAppliesNoForce) {
         {"dead", {.controlVersion = 17}, {}, [](Enemy& e) { e.Die(); }, false},
         {"knocked away, controlVersion 17", {.controlVersion = 17}, {}, knock, false},
         {"knocked away, controlVersion 16", {.controlVersion = 16}, {}, knock, true},
+        {"spun past forceRelaxAngularVelocity, controlVersion 9", {.controlVersion = 9}, lift, spin, false, 5},
+        {"spun, controlVersion 10", {.controlVersion = 10}, lift, spin, true, 5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
