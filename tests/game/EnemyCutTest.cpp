@@ -13,6 +13,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/Renderer.h"
 #include "game/Bullet.h"
+#include "game/EnemyAttachment.h"
 #include "game/EnemyFixture.h"
 #include "parvo/mesh/Model.h"
 
@@ -182,6 +183,44 @@ TEST_F(EnemyCutTest, StuckBladesFollowTheirHalfAndCutWhenThePartIsSpent) {
     EXPECT_FALSE(high->Alive());
     EXPECT_TRUE(low->Alive());
     EXPECT_TRUE(piece->Model()->IsClosed(true));
+}
+
+// Attachments go with the side of the plane their position is on; grouping objects between the
+// part and them are looked through.
+TEST_F(EnemyCutTest, AttachmentsFallWithTheirSide) {
+    Enemy* enemy = AddEnemy();
+    StartLevel();
+    Pin(*enemy);
+    EnemyPart& hips = *enemy->hips;
+    const Engine::Vector3 c = hips.WorldCenterOfMass();
+    const auto attach = [](const char* name, Engine::GameObject& parent, const Engine::Vector3& at) {
+        auto* object = Engine::GameObject::Create(name, &parent);
+        object->GetTransform().SetPosition(at);
+        object->AddComponent<EnemyAttachment>();
+        return object;
+    };
+    Engine::GameObject* group = Engine::GameObject::Create("Gear", &hips.Owner());
+    attach("Collar", *group, c + Engine::Vector3(0, 0.3f, 0));
+    attach("Belt", hips.Owner(), c - Engine::Vector3(0, 0.2f, 0));
+    attach("Badge", hips.Owner(), c + Engine::Vector3(0, 0.2f, 0));
+
+    IEnemyPart* newPart = nullptr;
+    hips.Damage(*Blade(c + Engine::Vector3(0, 0.1f, 0)), 10.0f, newPart);
+    auto* piece = dynamic_cast<EnemyPart*>(newPart);
+    ASSERT_TRUE(piece);
+    const auto has = [](const EnemyPart& part, const char* path) {
+        const Engine::GameObject* found = part.Owner().Find(path);
+        return found && found->Alive();
+    };
+    EXPECT_TRUE(has(hips, "Belt"));
+    EXPECT_FALSE(has(hips, "Badge"));
+    EXPECT_FALSE(has(hips, "Gear/Collar"));
+    EXPECT_TRUE(has(hips, "Gear"));  // the grouping object itself stays on both sides
+    EXPECT_FALSE(has(*piece, "Belt"));
+    EXPECT_TRUE(has(*piece, "Badge"));
+    EXPECT_TRUE(has(*piece, "Gear/Collar"));
+    EXPECT_TRUE(has(*piece, "Head"));
+    EXPECT_FALSE(has(hips, "Head"));
 }
 
 // Five blades cut the figure in one physics step, one after another inside the same step; the
