@@ -10,7 +10,7 @@
 #include "game/Main.h"
 
 bool LandDetector::Counts(const Engine::Contact& contact) const {
-    if (!contact.other) return false;
+    if (!contact.other || !owner) return false;
     if (owner->GetLevelSettings().controlVersion > 11)
         return Main::GetOwner<Enemy>(contact.other->Owner()) != owner.Get();
     // Older levels: only static ground and moved platforms; any simulated body (another enemy's
