@@ -39,7 +39,7 @@ test-sanitize: deps
 
 # The threading tests built with ThreadSanitizer; any data race or lock-order report fails.
 # Not part of `make test`: run it after changing the pools or the threading primitives.
-THREAD_TESTS = CountingSemaphore.*:AutoResetEvent.*:ManualResetEvent.*:Thread.*:SimpleThreadPool.*:ThreadPool.*:AsyncModelProcessor.*:ParticleRendererTest.*
+THREAD_TESTS = CountingSemaphore.*:AutoResetEvent.*:ManualResetEvent.*:Thread.*:SimpleThreadPool.*:ThreadPool.*:AsyncModelProcessor.*:ParticleRendererTest.*:GameParticlesTest.*
 test-tsan: deps
 	cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSTARCUT_TSAN=ON > /dev/null
 	cmake --build $(TSAN_BUILD) -j $(JOBS) --target starcut_tests
