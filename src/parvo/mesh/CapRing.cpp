@@ -136,44 +136,49 @@ int CapRing::FindEar(int start, double border) const {
 }
 
 bool CapRing::Blocked(int p, int c, int r, double border) const {
-    const glm::dvec2 lo = glm::min(glm::min(flat[p], flat[c]), flat[r]) - border;
-    const glm::dvec2 hi = glm::max(glm::max(flat[p], flat[c]), flat[r]) + border;
-    const int first = CellOf(lo.x, lo.y);
-    const int last = CellOf(hi.x, hi.y);
+    Ear ear;
+    ear.corners[0] = p;
+    ear.corners[1] = c;
+    ear.corners[2] = r;
+    const glm::dvec2 x[3] = {flat[p], flat[c], flat[r]};
+    ear.lo = glm::min(glm::min(x[0], x[1]), x[2]) - border;
+    ear.hi = glm::max(glm::max(x[0], x[1]), x[2]) + border;
+    for (int k = 0; k < 3; ++k) {
+        ear.from[k] = x[k];
+        ear.side[k] = x[(k + 1) % 3] - x[k];
+        ear.slack[k] = -border * glm::length(ear.side[k]);
+    }
+    const int first = CellOf(ear.lo.x, ear.lo.y);
+    const int last = CellOf(ear.hi.x, ear.hi.y);
     for (int cy = first / gridSide; cy <= last / gridSide; ++cy) {
         for (int cx = first % gridSide; cx <= last % gridSide; ++cx) {
             const int cell = cy * gridSide + cx;
             for (int k = cellStart[cell]; k < cellStart[cell + 1]; ++k) {
-                if (Blocks(cellCorners[k], p, c, r, border)) return true;
+                if (Blocks(cellCorners[k], ear)) return true;
             }
         }
     }
     for (const int b : lateBlockers) {
-        if (Blocks(b, p, c, r, border)) return true;
+        if (Blocks(b, ear)) return true;
     }
     return false;
 }
 
-bool CapRing::Blocks(int b, int p, int c, int r, double border) const {
-    if (turns[b] == Turn::Convex || b == p || b == c || b == r) return false;
+bool CapRing::Blocks(int b, const Ear& ear) const {
+    if (turns[b] == Turn::Convex) return false;
+    const glm::dvec2& x = flat[b];
+    if (x.x < ear.lo.x || x.x > ear.hi.x || x.y < ear.lo.y || x.y > ear.hi.y) return false;
     // A ring joined to a hole by a bridge visits the bridge's ends twice: the second visit of a
     // corner of the ear does not block it.
     const Engine::Vector3& q = points[b];
-    if (q == points[p] || q == points[c] || q == points[r]) return false;
-    const glm::dvec2& x = flat[b];
-    const glm::dvec2& a = flat[p];
-    const glm::dvec2& m = flat[c];
-    const glm::dvec2& z = flat[r];
-    if (x.x < std::min({a.x, m.x, z.x}) - border || x.x > std::max({a.x, m.x, z.x}) + border ||
-        x.y < std::min({a.y, m.y, z.y}) - border || x.y > std::max({a.y, m.y, z.y}) + border) {
-        return false;
+    for (const int corner : ear.corners) {
+        if (b == corner || q == points[corner]) return false;
     }
     // Heights of x over the three sides, positive inside.
-    const auto inside = [&](const glm::dvec2& from, const glm::dvec2& to) {
-        const glm::dvec2 side = to - from;
-        return Cross(side, x - from) >= -border * glm::length(side);
-    };
-    return inside(a, m) && inside(m, z) && inside(z, a);
+    for (int k = 0; k < 3; ++k) {
+        if (Cross(ear.side[k], x - ear.from[k]) < ear.slack[k]) return false;
+    }
+    return true;
 }
 
 }  // namespace Parvo

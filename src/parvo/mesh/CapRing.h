@@ -49,8 +49,17 @@ private:
     // The plane coordinates and the grid of the corners that block ears, made on the first search.
     void PrepareSearch();
     int FindEar(int start, double border) const;
+    // The triangle of a candidate ear in the plane: its corners, box, sides and how far outside
+    // a side a corner may lie and still count as on it.
+    struct Ear {
+        int corners[3];
+        glm::dvec2 lo, hi;
+        glm::dvec2 from[3];
+        glm::dvec2 side[3];
+        double slack[3];
+    };
     bool Blocked(int p, int c, int r, double border) const;
-    bool Blocks(int blocker, int p, int c, int r, double border) const;
+    bool Blocks(int blocker, const Ear& ear) const;
     int CellOf(double x, double y) const;
 
     Engine::Vector3 normal{0.0f};
