@@ -146,7 +146,9 @@ void BridgeHoles(std::vector<CapLoop>& loops, const Engine::Vector3& normal) {
             std::vector<std::size_t> order(ringPoints.size());
             for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
             std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-                return glm::length(ringPoints[a] - m) < glm::length(ringPoints[b] - m);
+                const Point da = ringPoints[a] - m;
+                const Point db = ringPoints[b] - m;
+                return glm::dot(da, da) < glm::dot(db, db);
             });
             const auto visible = std::find_if(order.begin(), order.end(),
                                               [&](std::size_t i) { return Reaches(m, ringPoints[i], rings); });
