@@ -2,7 +2,8 @@
 // simulation job on the worker pool as the game runs it (the main thread queues it and waits
 // for it at the start of the next frame) against a plain memcpy of the same bytes (positions,
 // velocities, radii and the vertex array) as the floor, and a naive per-particle update that
-// allocates its vertex list every frame as the peer.
+// allocates its vertex list every frame as the peer, and the same update run inline on the main
+// thread (the pool's hand-off is the difference).
 
 #include <benchmark/benchmark.h>
 
@@ -60,6 +61,12 @@ void UpdateOurs(benchmark::State& state, int size) {
     pool.Dispose();
 }
 
+// The same update on the main thread, without the pool: what the hand-off to the worker costs.
+void UpdateInline(benchmark::State& state, int size) {
+    Scene scene(size);
+    for (auto _ : state) scene.particles->ManualUpdate(Dt, nullptr);
+}
+
 // The bytes one frame's update touches, copied once.
 void UpdateMemcpy(benchmark::State& state, int size) {
     const std::size_t bytes = static_cast<std::size_t>(size) * (2 * sizeof(Vector3) + sizeof(float) + 3 * 24);
@@ -103,6 +110,7 @@ const bool registered = [] {
     Bench::Register("particles", "update", "ours", {full}, UpdateOurs, Repeats);
     Bench::Register("particles", "update", "memcpy", {full}, UpdateMemcpy, Repeats);
     Bench::Register("particles", "update", "naive", {full}, UpdateNaive, Repeats);
+    Bench::Register("particles", "update", "inline", {full}, UpdateInline, Repeats);
     return true;
 }();
 

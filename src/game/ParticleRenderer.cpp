@@ -81,13 +81,19 @@ void ParticleRenderer::UpdateParticles() {
     const float damping = std::clamp(1.0f - dt * settings.airResistance, 0.0f, 1.0f);
     const float shrinkStep = dt * settings.decay;
     const float shrink = shrinkStep < 0.0f ? 1.0f : 1.0f - std::min(shrinkStep, 1.0f);
-    const std::size_t n = positions.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        velocities[i] *= damping;
-        positions[i] += dt * velocities[i];
-        radii[i] *= shrink;
+    // One pass: each particle is stepped and its vertices written while it is in registers.
+    const std::size_t n = std::min(positions.size(), ParticleCapacity());
+    Vector3* p = positions.data();
+    Vector3* v = velocities.data();
+    float* r = radii.data();
+    const Engine::Color32* c = colors.data();
+    Vertex* out = VertexData();
+    for (std::size_t i = 0; i < n; ++i, out += 3) {
+        v[i] *= damping;
+        p[i] += dt * v[i];
+        r[i] *= shrink;
+        WriteParticle(out, p[i], r[i], c[i]);
     }
-    UpdateVertices(positions, colors, radii);
 }
 
 void ParticleRenderer::ManualUpdate(float deltaTime, Parvo::SimpleThreadPool* threadPool) {
@@ -114,7 +120,8 @@ void ParticleRenderer::ManualUpdate(float deltaTime, Parvo::SimpleThreadPool* th
             UpdateParticles();
         }
     } else {
+        // UpdateParticles has written the vertices already.
         UpdateParticles();
-        TriangleParticleRenderer::ManualUpdate(positions, colors, radii);
+        TriangleParticleRenderer::ManualUpdate();
     }
 }

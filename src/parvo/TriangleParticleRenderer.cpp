@@ -35,8 +35,8 @@ void TriangleParticleRenderer::InitMesh(std::span<const Vector3> worldPositions,
         mesh->SetBounds(bounds);
     }
     bool reallocated = false;
-    if (vertices.size() != 3 * n) {
-        vertices.assign(3 * n, Vertex{});
+    if (vertexBytes.size() != 3 * n * sizeof(Vertex)) {
+        vertexBytes.assign(3 * n * sizeof(Vertex), std::byte{0});
         reallocated = true;
     }
     if (indices.size() != 3 * n) {
@@ -54,14 +54,7 @@ void TriangleParticleRenderer::InitMesh(std::span<const Vector3> worldPositions,
     };
     mesh->SetVertexBufferParams(static_cast<int>(3 * n), layout);
     mesh->SetIndexBufferParams(static_cast<int>(3 * n), Engine::IndexFormat::UInt16);
-    for (std::size_t i = 0; i < 3 * n; ++i) {
-        indices[i] = static_cast<std::uint16_t>(i);
-        Vertex& v = vertices[i];
-        v.normalX = i % 3 == 0 ? 255 : 0;
-        v.normalY = i % 3 == 1 ? 255 : 0;
-        v.normalZ = i % 3 == 2 ? 255 : 0;
-        v.normalW = 0;
-    }
+    for (std::size_t i = 0; i < 3 * n; ++i) indices[i] = static_cast<std::uint16_t>(i);
     mesh->SetIndexBufferData(std::span<const std::uint16_t>(indices));
     Engine::SubMeshDescriptor all;
     all.indexStart = 0;
@@ -74,25 +67,16 @@ void TriangleParticleRenderer::InitMesh(std::span<const Vector3> worldPositions,
 
 void TriangleParticleRenderer::UpdateVertices(std::span<const Vector3> worldPositions, std::span<const Engine::Color32> colors,
                                               std::span<const float> radii) {
-    const std::size_t n = std::min({vertices.size() / 3, worldPositions.size(), colors.size(), radii.size()});
-    Vertex* v = vertices.data();
-    for (std::size_t k = 0; k < n; ++k, v += 3) {
-        const Engine::Color32 c = colors[k];
-        for (int corner = 0; corner < 3; ++corner) {
-            v[corner].position = worldPositions[k];
-            v[corner].radius = radii[k];
-            v[corner].colorR = c.r;
-            v[corner].colorG = c.g;
-            v[corner].colorB = c.b;
-            v[corner].colorA = c.a;
-        }
-    }
+    const std::size_t n = std::min({ParticleCapacity(), worldPositions.size(), colors.size(), radii.size()});
+    Vertex* v = VertexData();
+    for (std::size_t k = 0; k < n; ++k, v += 3) WriteParticle(v, worldPositions[k], radii[k], colors[k]);
 }
 
 void TriangleParticleRenderer::ApplyToMesh() {
-    if (!mesh || vertices.empty()) return;
-    mesh->SetVertexBufferData(std::span<const Vertex>(vertices), 0, 0,
-                              Engine::MeshUpdateDontValidateIndices | Engine::MeshUpdateDontRecalculateBounds);
+    if (!mesh || vertexBytes.empty()) return;
+    // The filled buffer goes to the mesh; the one coming back holds the previous frame, which
+    // the next fill overwrites whole.
+    mesh->SwapVertexBufferData(vertexBytes, 0, Engine::MeshUpdateDontValidateIndices | Engine::MeshUpdateDontRecalculateBounds);
 }
 
 void TriangleParticleRenderer::UpdateMaterial() {

@@ -70,6 +70,17 @@ public:
 protected:
     void UpdateVertices(std::span<const Engine::Vector3> worldPositions, std::span<const Engine::Color32> colors,
                         std::span<const float> radii);
+    // The vertices the next upload hands to the mesh, three per particle; a simulation may write
+    // them itself with WriteParticle instead of calling UpdateVertices.
+    Vertex* VertexData() { return reinterpret_cast<Vertex*>(vertexBytes.data()); }
+    std::size_t ParticleCapacity() const { return vertexBytes.size() / (3 * sizeof(Vertex)); }
+    // The three vertices of one particle, whole (corner marks included), so that every byte of
+    // a buffer is written and the stores need not read first.
+    static void WriteParticle(Vertex* three, const Engine::Vector3& position, float radius, Engine::Color32 c) {
+        three[0] = {position, radius, 255, 0, 0, 0, c.r, c.g, c.b, c.a};
+        three[1] = {position, radius, 0, 255, 0, 0, c.r, c.g, c.b, c.a};
+        three[2] = {position, radius, 0, 0, 255, 0, c.r, c.g, c.b, c.a};
+    }
 
 private:
     void InitMesh(std::span<const Engine::Vector3> worldPositions, std::span<const Engine::Color32> colors,
@@ -79,7 +90,9 @@ private:
     void UpdateTransform();
 
     std::shared_ptr<Engine::Mesh> mesh;
-    std::vector<Vertex> vertices;
+    // The buffer being filled; the mesh holds the other one, handed over by swapping, so the
+    // renderer reads one while a simulation job writes the other.
+    std::vector<std::byte> vertexBytes;
     std::vector<std::uint16_t> indices;
     std::shared_ptr<Engine::Material> material;
 };

@@ -362,6 +362,17 @@ void Mesh::SetVertexBufferData(std::span<const std::byte> data, int stream, int 
     if (!(flags & MeshUpdateDontRecalculateBounds)) RecalculateBounds();
 }
 
+void Mesh::SwapVertexBufferData(std::vector<std::byte>& data, int stream, unsigned flags) {
+    ++version;
+    if (layout.empty() || stream < 0 || stream >= static_cast<int>(streams.size()))
+        throw std::out_of_range(fmt::format("Mesh \"{}\": no vertex stream {}", name, stream));
+    if (data.size() != streams[stream].size())
+        throw std::out_of_range(fmt::format("Mesh \"{}\": {} bytes cannot replace the {} of stream {}", name, data.size(),
+                                            streams[stream].size(), stream));
+    streams[stream].swap(data);
+    if (!(flags & MeshUpdateDontRecalculateBounds)) RecalculateBounds();
+}
+
 std::span<const std::byte> Mesh::VertexBufferData(int stream) const {
     if (stream < 0 || stream >= static_cast<int>(streams.size())) return {};
     return streams[stream];

@@ -121,6 +121,9 @@ public:
         SetVertexBufferData(std::as_bytes(data), stream, destVertexStart, flags);
     }
     std::span<const std::byte> VertexBufferData(int stream) const;
+    // Exchanges a whole stream with `data`, which must be the stream's size: a producer that
+    // fills vertices elsewhere hands them over without a copy and gets the previous ones back.
+    void SwapVertexBufferData(std::vector<std::byte>& data, int stream, unsigned flags = MeshUpdateDefault);
     // Decodes one attribute of every vertex from the channels or the explicit streams, as up to
     // four floats (normalised formats to [0, 1] or [-1, 1]); empty when the mesh lacks it.
     std::vector<Vector4> ReadAttribute(VertexAttribute attribute) const;

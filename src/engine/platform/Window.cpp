@@ -142,8 +142,14 @@ void Window::HandleEvent(const void* raw) {
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) UpdateArea();
         if (e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) ReadDisplay();
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) focused = false;
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) focused = true;
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && focused) {
+            focused = false;
+            Log::Info("Window: focus lost; the game pauses");
+        }
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && !focused) {
+            focused = true;
+            Log::Info("Window: focus back; the game goes on");
+        }
         break;
     case SDL_MOUSEBUTTONDOWN:
         if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
