@@ -9,8 +9,8 @@
 #include <atomic>
 #include <vector>
 
-#include "engine/core/Math.h"
 #include "engine/core/Color32.h"
+#include "engine/core/Math.h"
 #include "parvo/SimpleThreadPool.h"
 #include "parvo/TriangleParticleRenderer.h"
 

@@ -10,12 +10,12 @@
 #include <span>
 #include <vector>
 
+#include "engine/core/Color32.h"
 #include "engine/core/Component.h"
+#include "engine/core/Mesh.h"
 #include "engine/core/Object.h"
 #include "engine/render/Camera.h"
-#include "engine/core/Color32.h"
 #include "engine/render/Material.h"
-#include "engine/core/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 

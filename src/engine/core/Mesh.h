@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "engine/core/Bounds.h"
-#include "engine/core/Math.h"
 #include "engine/core/Color32.h"
+#include "engine/core/Math.h"
 
 namespace Engine {
 

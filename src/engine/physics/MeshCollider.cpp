@@ -5,8 +5,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/physics/BulletMath.h"
 #include "engine/core/Mesh.h"
+#include "engine/physics/BulletMath.h"
 
 namespace Engine {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Math.h"
 #include "engine/core/Color32.h"
+#include "engine/core/Math.h"
 #include "parvo/ThreadPool.h"
 #include "parvo/mesh/Model.h"
 #include "parvo/mesh/Plane.h"

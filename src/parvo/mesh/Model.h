@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Math.h"
 #include "engine/core/Color32.h"
+#include "engine/core/Math.h"
 #include "engine/core/Mesh.h"
 #include "parvo/mesh/Face.h"
 #include "parvo/mesh/FlatMap.h"

@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "engine/core/Math.h"
 #include "engine/core/Color32.h"
+#include "engine/core/Math.h"
 #include "parvo/mesh/VertexPosition.h"
 
 namespace Parvo {

@@ -1,7 +1,7 @@
+#include "engine/core/Mesh.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/PlaneCollider.h"
-#include "engine/core/Mesh.h"
 #include "PhysicsFixture.h"
 
 using namespace Engine;
