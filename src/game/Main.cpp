@@ -132,6 +132,7 @@ void Main::OnStart() {
     // A table without the cursor hides it for good: nothing shows it again.
     if (!levelTable.targetCursorEnabled && targetCursor) targetCursor->Owner().SetActive(false);
     if (uiFingerTip) uiFingerTip->Owner().SetActive(false);
+    if (swipeHint) swipeHint->Hide();
     StartUi(service);
     if (cameraController) cameraController->ManualStart();
     if (lineRenderer) lineRenderer->SetPositionCount(0);
@@ -163,6 +164,7 @@ void Main::OnFrameStep() {
     if (cameraController) cameraController->ManualUpdate();
     UpdateCameraZoom(frame);
     if (levelTable.targetCursorEnabled) UpdateTargetCursor();
+    if (swipeHint) swipeHint->ManualUpdate(frame);
     if (ToggleButton* toggle = vibrationToggle.Get(); toggle && toggle->Visible()) {
         toggle->ManualUpdate(frame);
         if (systemService->VibrationEnabled() != toggle->On()) systemService->SetEnableVibration(toggle->On());
@@ -229,6 +231,10 @@ void Main::OnPhysicsStep() {
 
 void Main::OnPointerDown(Engine::PointerEventData& eventData) {
     if (inputHandler) inputHandler->OnPointerDown(eventData);
+    if (swipeHint && !swipeHintDone) {
+        swipeHintDone = true;
+        swipeHint->Hide();
+    }
 }
 
 void Main::OnPointerUp(Engine::PointerEventData& eventData) {
@@ -251,6 +257,11 @@ Engine::Coroutine Main::CoLevel() {
         Report(LevelOutcome::Result::Skipped, 0.0f);
         coLevelRunning = false;
         co_return;
+    }
+    // A new player sees where to swipe on the first level, until the first press.
+    if (swipeHint) {
+        if (!swipeHintDone && currentLevelIndex == 0) swipeHint->Show();
+        else swipeHint->Hide();
     }
     systemService->ClearShadowDistanceOverride();
     if (level->shadowDistanceOverride >= 0.0f) systemService->SetShadowDistanceOverride(level->shadowDistanceOverride);

@@ -32,6 +32,7 @@
 #include "game/ui/LevelIndexView.h"
 #include "parvo/LightingSceneLoader.h"
 #include "parvo/SimpleThreadPool.h"
+#include "parvo/hypercasual/ui/Instruction.h"
 #include "parvo/hypercasual/ui/LevelComplete.h"
 #include "parvo/hypercasual/ui/ToggleButton.h"
 
@@ -97,6 +98,7 @@ public:
     Engine::Ref<ParticleRenderer> particleRenderer;
     Engine::Ref<Engine::RectTransform> targetCursor;  // placed over the current blade target
     Engine::Ref<Engine::RectTransform> uiFingerTip;   // hidden at start
+    Engine::Ref<Parvo::HyperCasual::Instruction> swipeHint;  // shown on the first level until the first press
     Engine::Ref<Engine::Light> defaultLight;          // switched off once a lighting scene lights the level
     Engine::Ref<Engine::PostVolume> globalVolume;     // its colour grading greys the picture out during hit-stop
 
@@ -122,6 +124,7 @@ public:
         ar("particleRenderer", particleRenderer);
         ar("targetCursor", targetCursor);
         ar("uiFingerTip", uiFingerTip);
+        ar("swipeHint", swipeHint);
         ar("defaultLight", defaultLight);
         ar("globalVolume", globalVolume);
     }
@@ -232,4 +235,5 @@ private:
     std::array<Engine::Vector2, 120> pointerHistory{};
     int pointerHistoryNext = 0;
     int throws = 0, cuts = 0, impales = 0, deflects = 0;
+    bool swipeHintDone = false;  // the player has pressed once: the hint is not shown again
 };
