@@ -311,6 +311,9 @@ TEST(Cut, CapsAreConvexAtEveryCorner) {
          Plane(Vector3(0.755515397f, 0.532415867f, -0.381745905f), -0.170149863f)},
         // Grazing an inner corner, the cap's outline runs out along a side and back: the tip of
         // that spike is an ear, though its turn is too small to tell from a straight corner.
+        // Each cap is a ring of about 170 corners: its ears are found through a grid of many cells.
+        {"fine torus along its ring", Parvo::ModelGenerator::GenerateTorus("t", Vector3(0, 1, 0), 0.5f, 0.2f, 64, 32, u, u),
+         Plane(Engine::Math::Normalize(Vector3(0.3f, 1, 0.2f)), 0.0f)},
         {"star grazing an inner corner", Parvo::ModelGenerator::GenerateStarCylinder("st", Vector3(0, 1, 0), 0.6f, 0.25f, 5, 0.8f, 1, u, u),
          Plane(Vector3(-0.673990965f, -0.699336052f, 0.238044769f), -0.448231161f)},
     };
