@@ -31,10 +31,13 @@ test: build
 	$(MAKE) test-sanitize
 
 # The same tests built with AddressSanitizer and UndefinedBehaviorSanitizer; any report fails.
+# intercept_tls_get_addr=0: the leak checker's tracking of the GL driver's dynamic thread-local
+# blocks records bogus ranges on this glibc and crashes its own tracer at exit in some picture
+# tests ("Tracer caught signal 11"); static TLS, stacks and the heap are still scanned.
 test-sanitize: deps
 	cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DSTARCUT_SANITIZE=ON > /dev/null
 	cmake --build $(SAN_BUILD) -j $(JOBS) --target starcut_tests
-	ASAN_OPTIONS=detect_leaks=1:halt_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+	ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:intercept_tls_get_addr=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 		ctest --test-dir $(SAN_BUILD) --output-on-failure -j $(JOBS)
 
 # The threading tests built with ThreadSanitizer; any data race or lock-order report fails.
