@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/physics/Joint.h"
@@ -14,6 +15,7 @@
 #include "engine/render/Renderer.h"
 #include "game/Bullet.h"
 #include "game/EnemyAttachment.h"
+#include "game/Eyes.h"
 #include "game/EnemyFixture.h"
 #include "parvo/mesh/Model.h"
 
@@ -221,6 +223,34 @@ TEST_F(EnemyCutTest, AttachmentsFallWithTheirSide) {
     EXPECT_TRUE(has(*piece, "Gear/Collar"));
     EXPECT_TRUE(has(*piece, "Head"));
     EXPECT_FALSE(has(hips, "Head"));
+}
+
+// A shipped walker's head cut through the eyes' level: the pair of eyes stays whole on one side
+// of the cut, never on both.
+TEST_F(EnemyCutTest, AHeadCutLeavesOnePairOfEyes) {
+    Enemy* enemy = AddEnemy(Engine::Vector3(0.0f), "Enemies/Walker");
+    ASSERT_TRUE(enemy);
+    StartLevel();
+    Pin(*enemy);
+    EnemyPart& head = *enemy->head;
+    const Engine::Vector3 c = head.WorldCenterOfMass();
+    for (const float offset : {0.05f, -0.05f}) {
+        SCOPED_TRACE(offset);
+        IEnemyPart* newPart = nullptr;
+        head.Damage(*Blade(c + Engine::Vector3(0, offset, 0)), 100.0f, newPart);
+        auto* piece = dynamic_cast<EnemyPart*>(newPart);
+        ASSERT_TRUE(piece);
+        std::vector<Eyes*> onHead, onPiece;
+        head.Owner().GetComponentsInChildren(onHead);
+        piece->Owner().GetComponentsInChildren(onPiece);
+        const auto alive = [](const std::vector<Eyes*>& eyes) {
+            return std::count_if(eyes.begin(), eyes.end(), [](Eyes* e) { return e->Owner().Alive(); });
+        };
+        EXPECT_EQ(alive(onHead) + alive(onPiece), 1);
+        // The enemy keeps stepping its eyes, or finds them gone.
+        StepPhysics(30);
+        enemy->ManualUpdate(Step);
+    }
 }
 
 // Five blades cut the figure in one physics step, one after another inside the same step; the
