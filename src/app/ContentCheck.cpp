@@ -18,6 +18,7 @@
 #include "engine/render/MaterialSet.h"
 #include "game/AbTests.h"
 #include "game/Bullet.h"
+#include "game/Cannon.h"
 #include "game/Enemy.h"
 #include "game/Level.h"
 #include "game/LevelTable.h"
@@ -61,8 +62,10 @@ std::vector<std::string> EnemyProblems(const Engine::Template& source) {
     std::vector<std::string> problems;
     for (Enemy* enemy : enemies) {
         const std::string path = enemy->Owner().PathFrom(*copy);
-        for (const std::string& problem : enemy->RepairParts())
-            problems.push_back((path.empty() ? "" : "enemy " + path + ": ") + problem);
+        const std::string where = path.empty() ? "" : "enemy " + path + ": ";
+        for (const std::string& problem : enemy->RepairParts()) problems.push_back(where + problem);
+        if (const Cannon* cannon = enemy->cannon.Get())
+            for (const std::string& problem : cannon->SettingProblems()) problems.push_back(where + "cannon: " + problem);
     }
     Engine::DestroyImmediate(holder);
     return problems;

@@ -119,7 +119,8 @@ TEST_F(StarcutTest, CheckReportsWhatTheGameWouldReadSilently) {
 
 // The game's own templates: levels without a Level or with a player missing parts, blades without
 // a Bullet or with unusable settings, a game scene whose Main lacks a reference or a number, and
-// enemy figures without hips, with unusable sizes or masses, or with a joint to nothing.
+// enemy figures without hips, with unusable sizes or masses, with a joint to nothing, or with a cannon
+// that cannot fire.
 TEST_F(StarcutTest, CheckReadsTheSceneAndThePlayerAndBladeTemplates) {
     EXPECT_EQ(Run({"--assets", std::string(STARCUT_TEST_DATA) + "/check-game", "check"}), 1);
     const std::string text = out.str();
@@ -136,6 +137,8 @@ TEST_F(StarcutTest, CheckReadsTheSceneAndThePlayerAndBladeTemplates) {
              "Enemies/BadParts: Hips/Head/Mesh: scale (0.3, 0, -0.3) must be positive; using (0.3, 0.01, 0.3)\n",
              "Enemies/BadParts: Hips/UpperArmL: mass -1 must be above 0; using 1\n",
              "Enemies/BadParts: Hips/UpperLegR/LowerLegR: joint connects to no body; joined to Hips/UpperLegR\n",
+             "Enemies/BadCannon: cannon: gunPoint is missing; the cannon stays silent\n",
+             "Enemies/BadCannon: cannon: cannonBallPrefab is missing; the cannon stays silent\n",
              "connectedBody: no object \"Hips/Knee\" in the template",
          }) {
         EXPECT_NE(text.find(line), std::string::npos) << "missing: " << line << "\nin:\n" << text;
