@@ -3,10 +3,7 @@
 #include <cassert>
 #include <utility>
 
-#include <stb_image.h>
-
-#include "engine/core/Log.h"
-#include "engine/core/Resources.h"
+#include "engine/core/PngImage.h"
 
 namespace Engine {
 
@@ -21,16 +18,9 @@ void Texture2D::SetPixels(std::vector<std::uint8_t> pixels) {
 }
 
 std::shared_ptr<Texture2D> Texture2D::Decode(const ResourceFile& file) {
-    int w = 0, h = 0, channels = 0;
-    stbi_uc* pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(file.bytes.data()),
-                                            static_cast<int>(file.bytes.size()), &w, &h, &channels, 4);
-    if (!pixels) {
-        Log::Error(file.file + ": not a readable PNG image (" + stbi_failure_reason() + ")");
-        return nullptr;
-    }
-    std::vector<std::uint8_t> rgba(pixels, pixels + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
-    stbi_image_free(pixels);
-    return std::make_shared<Texture2D>(w, h, std::move(rgba));
+    std::optional<RgbaImage> image = DecodePng(file);
+    if (!image) return nullptr;
+    return std::make_shared<Texture2D>(image->width, image->height, std::move(image->pixels));
 }
 
 }  // namespace Engine

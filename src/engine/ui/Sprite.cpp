@@ -4,9 +4,8 @@
 #include <fstream>
 #include <sstream>
 
-#include <stb_image.h>
-
 #include "engine/core/Log.h"
+#include "engine/core/PngImage.h"
 #include "engine/core/Resources.h"
 #include "engine/ui/SpriteAtlas.h"
 
@@ -55,16 +54,10 @@ Vector4 ReadBorder(const std::string& file, int width, int height) {
 }  // namespace
 
 std::shared_ptr<Sprite> Sprite::Decode(const ResourceFile& file) {
-    int width = 0, height = 0, channels = 0;
-    stbi_uc* pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(file.bytes.data()),
-                                            static_cast<int>(file.bytes.size()), &width, &height, &channels, 4);
-    if (!pixels) {
-        Log::Error(file.file + ": not a readable PNG image (" + stbi_failure_reason() + ")");
-        return nullptr;
-    }
-    std::shared_ptr<Sprite> sprite = SpriteAtlas::Shared().Add(pixels, width, height, ReadBorder(file.file, width, height));
-    stbi_image_free(pixels);
-    return sprite;
+    const std::optional<RgbaImage> image = DecodePng(file);
+    if (!image) return nullptr;
+    return SpriteAtlas::Shared().Add(image->pixels.data(), image->width, image->height,
+                                     ReadBorder(file.file, image->width, image->height));
 }
 
 }  // namespace Engine
