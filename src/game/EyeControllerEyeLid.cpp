@@ -1,6 +1,6 @@
 #include <cmath>
 
-#include "engine/render/Mesh.h"
+#include "engine/core/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "game/EyeController.h"
 
