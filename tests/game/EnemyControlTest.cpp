@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -185,6 +186,42 @@ TEST_F(ControlWithheldTest, AsleepDeadKnockedAwayOrSpinningTheStepAppliesNoForce
         if (c.controlled) EXPECT_GT(glm::length(stepped - alone), 1e-4f);
         else EXPECT_EQ(stepped, alone);
     }
+}
+
+// The last required enemy's left leg aims at moveSpeedOnLast, its right leg at moveSpeed: with
+// the walker's proportional walking control the figure settles at the mean of the two goals.
+TEST_F(EnemyControlTest, TheLastEnemyWalksAtTheMeanOfMoveSpeedOnLastAndMoveSpeed) {
+    const Vector3 player(0.0f, 1.8f, 40.0f);
+    struct Walk {
+        Vector3 end;
+        float speed;  // m/s along the line, once under way
+    };
+    const auto walk = [&](float moveSpeed, float moveSpeedOnLast, bool last) {
+        Spawn("Enemies/Walker", Shipped, Vector3(0.0f), [&](Enemy& e) {
+            e.settings.moveSpeed = moveSpeed;
+            e.settings.moveSpeedOnLast = moveSpeedOnLast;
+        });
+        float from = 0.0f;
+        for (int i = 1; i <= static_cast<int>(8.0f / Step); ++i) {
+            enemy->ManualFixedUpdate(Step, player, last);
+            Engine::Physics::Simulate(Step);
+            if (i == static_cast<int>(4.0f / Step)) from = Hips().WorldCenterOfMass().z;
+        }
+        const Vector3 end = Hips().WorldCenterOfMass();
+        return Walk{end, (end.z - from) / 4.0f};
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const Walk plain = walk(1.0f, nan, false);
+    EXPECT_GT(plain.speed, 0.5f);
+    EXPECT_EQ(walk(1.0f, nan, true).end, plain.end) << "NaN keeps moveSpeed for the last enemy";
+    EXPECT_EQ(walk(1.0f, 3.0f, false).end, plain.end) << "only the last enemy uses moveSpeedOnLast";
+    const Walk lastFast = walk(1.0f, 3.0f, true);
+    const Walk mean = walk(2.0f, nan, false);
+    EXPECT_GT(lastFast.speed, 1.5f * plain.speed);
+    EXPECT_NEAR(lastFast.speed, mean.speed, 0.05f * mean.speed);
+    EXPECT_LT(std::abs(lastFast.end.x), 0.5f) << "the uneven legs do not turn it off the line";
+    const Walk lastSlow = walk(1.0f, 0.0f, true);
+    EXPECT_NEAR(lastSlow.speed, walk(0.5f, nan, false).speed, 0.05f * plain.speed);
 }
 
 TEST_F(EnemyControlTest, InTheAirTheHipsAndLegsGoLimpFromLandDetectorVersion8ButTheHeadStillLooks) {
