@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 #include <nlohmann/json.hpp>
@@ -11,6 +12,7 @@
 #include "app/PlayView.h"
 #include "app/ReplayFile.h"
 #include "app/RoundToDecimals.h"
+#include "app/StopSignal.h"
 #include "app/WorldHash.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Application.h"
@@ -63,7 +65,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::o
         };
         if ((option = CommandLine::ReadOption(args, i, "--level"))) {
             const auto value = option->missing ? std::nullopt : ParseNumber<int>(option->value);
-            if (!value) return fail("--level", "a whole number");
+            if (!value || *value < 0) return fail("--level", "a whole number of at least 0");
             options.level = *value;
         } else if ((option = CommandLine::ReadOption(args, i, "--table"))) {
             if (option->missing || option->value.empty()) return fail("--table", "a table name");
@@ -183,10 +185,12 @@ int PlayCommand::Run(const std::vector<std::string>& args, std::ostream& out, st
 
     // Frames until the levels are played; a level that runs past its time limit is left for
     // the next one, as the next-level button would.
-    const long frameLimit = static_cast<long>((options.maxSeconds + 30.0) * 60.0) * options.levels;
+    // Counted in double: a huge --max-seconds or --levels must not wrap the limit around.
+    const double frameBudget = (options.maxSeconds + 30.0) * 60.0 * static_cast<double>(options.levels);
+    const long frameLimit = frameBudget < 9.0e18 ? static_cast<long>(frameBudget) : std::numeric_limits<long>::max();
     long frames = 0;
     const auto running = [&] {
-        if (!divergence.empty()) return false;
+        if (!divergence.empty() || StopSignal::Requested()) return false;
         const std::optional<long> pictureFrames = options.view.FrameLimit();
         if (pictureFrames && frames >= *pictureFrames) return false;
         if (interactive) return !Engine::Application::QuitRequested();
@@ -250,8 +254,10 @@ int PlayCommand::Run(const std::vector<std::string>& args, std::ostream& out, st
     summary["hash"] = WorldHash::ComputeText();
     out << summary.dump() << "\n";
     if (!completed && divergence.empty())
-        err << "starcut play: " << (main->Started() ? "stopped after " + std::to_string(frames) + " frames"
-                                                     : std::string("the game did not start (see the log)"))
+        err << "starcut play: "
+            << (StopSignal::Requested() ? "stopped by a signal after " + std::to_string(frames) + " frames"
+                : main->Started()       ? "stopped after " + std::to_string(frames) + " frames"
+                                        : std::string("the game did not start (see the log)"))
             << "\n";
     cleanUp();
     return completed ? CommandLine::ExitOk : CommandLine::ExitProblems;

@@ -45,8 +45,10 @@ std::optional<bool> PlayViewOptions::Read(const std::vector<std::string>& args, 
         return true;
     }
     if ((option = CommandLine::ReadOption(args, index, "--screenshot"))) {
-        if (option->missing || option->value.empty()) {
-            err << "starcut play: --screenshot needs a file name\n";
+        // The picture is always written as PNG; another extension would mislabel the file.
+        const std::string& file = option->value;
+        if (option->missing || file.size() < 5 || file.compare(file.size() - 4, 4, ".png") != 0) {
+            err << "starcut play: --screenshot needs a file name ending in .png\n";
             return false;
         }
         screenshot = option->value;

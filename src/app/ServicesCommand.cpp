@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/CommandLine.h"
+#include "app/StopSignal.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
@@ -36,6 +37,7 @@ std::optional<long> ParseCount(const std::string& text, long least) {
 bool RunUntil(const std::function<bool()>& done, double limitSeconds) {
     for (long frame = 0; frame < static_cast<long>(limitSeconds * 60.0); ++frame) {
         if (done()) return true;
+        if (StopSignal::Requested()) return false;
         Engine::Application::RunFrame();
     }
     return done();
@@ -92,7 +94,8 @@ int ServicesCommand::Run(const std::vector<std::string>& args, std::ostream& out
     }, 30.0);
 
     long clears = 0, failures = 0, interstitials = 0;
-    for (long level = 0; level < levels; ++level) {
+    long played = 0;
+    for (; played < levels && !StopSignal::Requested(); ++played) {
         service->OnLevelStart(true, false);
         Engine::Application::Run(static_cast<long>(Engine::Random::Range(20.0f, 45.0f) * 60.0f));
         const bool cleared = Engine::Random::Value() < 0.7f;
@@ -114,7 +117,7 @@ int ServicesCommand::Run(const std::vector<std::string>& args, std::ostream& out
     nlohmann::ordered_json summary;
     summary["firstOpen"] = firstOpen;
     summary["seed"] = seed;
-    summary["levels"] = levels;
+    summary["levels"] = played;
     summary["clears"] = clears;
     summary["failures"] = failures;
     summary["interstitialsShown"] = interstitials;
@@ -129,5 +132,9 @@ int ServicesCommand::Run(const std::vector<std::string>& args, std::ostream& out
 
     Engine::World::Reset();
     Engine::Audio::Close();
+    if (played < levels) {
+        err << "starcut services: stopped after " << played << " of " << levels << " levels\n";
+        return CommandLine::ExitProblems;
+    }
     return CommandLine::ExitOk;
 }

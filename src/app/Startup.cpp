@@ -25,6 +25,9 @@ bool Startup::Apply(const CommandLine& line, std::ostream& err) {
     const bool folders = Paths::CreateFolders();
     if (folders) Log::SetFile(Paths::LogFile().string());
     PlayerPrefs::Open(Paths::PrefsFile());
+    std::error_code ec;
+    if (!std::filesystem::is_directory(Paths::DataDir(), ec))
+        PlayerPrefs::TurnSavesOff("the data folder " + Paths::DataDir().string() + " cannot be created");
     // A second run on the same data folder plays on without saving, so that neither loses progress.
     if (const auto busy = folders ? DataFolderLock::Acquire(Paths::DataDir()) : std::nullopt) {
         PlayerPrefs::TurnSavesOff(*busy);

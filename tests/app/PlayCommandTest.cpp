@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <fstream>
 #include <sstream>
 
@@ -10,6 +11,7 @@
 
 #include "app/RoundToDecimals.h"
 #include "app/Starcut.h"
+#include "app/StopSignal.h"
 #include "engine/core/EngineFixture.h"
 #include "engine/core/Resources.h"
 #include "engine/sdk/ScratchDataDir.h"
@@ -144,10 +146,28 @@ TEST_F(PlayCommandTest, StartsWhereItIsToldAndRejectsBadOptions) {
     const auto lines = Play({"--table", "20", "--level", "3", "--levels", "1"});
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0]["template"], "Levels/Basic/Level_04");
-    for (const char* bad : {"--levels=0", "--seed=-1", "--max-seconds=nan", "--frobnicate"}) {
+    for (const char* bad : {"--levels=0", "--level=-1", "--seed=-1", "--max-seconds=nan", "--frobnicate"}) {
         SCOPED_TRACE(bad);
         EXPECT_TRUE(Play({bad}, 2).empty());
     }
+}
+
+// A time limit past what the frame counter holds plays as no limit at all, not as none left.
+TEST_F(PlayCommandTest, AHugeTimeLimitStillPlays) {
+    const auto lines = Play({"--table", "20", "--level", "0", "--levels", "1", "--max-seconds", "1e300"});
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1]["levels"], 1);
+}
+
+TEST_F(PlayCommandTest, AStopSignalEndsThePlayWithItsSummary) {
+    StopSignal::Install();
+    std::raise(SIGTERM);
+    const auto lines = Play({"--levels", "1000"}, 1);
+    StopSignal::Clear();
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0]["levels"], 0);
 }
 
 }  // namespace

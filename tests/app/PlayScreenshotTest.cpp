@@ -144,7 +144,7 @@ TEST_F(PlayScreenshotTest, TheInterfaceIsInThePicture) {
 }
 
 TEST_F(PlayScreenshotTest, UnusableWindowOptionsAreUsageErrors) {
-    for (const char* bad : {"--resolution=12", "--resolution=90x8", "--resolution=axb", "--frames=0", "--screenshot=",
+    for (const char* bad : {"--resolution=12", "--resolution=90x8", "--resolution=axb", "--frames=0", "--screenshot=", "--screenshot=shot.jpg",
                             "--device-profile=tablet", "--device-profile", "--show=banner", "--show=",
                             "--show=debug-menu,,fps-view"}) {
         SCOPED_TRACE(bad);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <set>
 #include <fstream>
@@ -8,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Starcut.h"
+#include "app/StopSignal.h"
 #include "engine/core/EngineFixture.h"
 #include "engine/core/Resources.h"
 #include "engine/platform/LockHoldingChild.h"
@@ -157,6 +159,31 @@ TEST_F(ServicesCommandTest, RejectsABadCount) {
     std::vector<std::string> args{"--data-dir", dataDir.Path().string(), "services", "--levels", "many"};
     EXPECT_EQ(Starcut::Run(args, out, err), 2);
     EXPECT_NE(err.str().find("--levels needs a whole number"), std::string::npos);
+}
+
+TEST_F(ServicesCommandTest, ADataFolderThatCannotBeMadeStopsTheSavingCommands) {
+    const std::filesystem::path file = dataDir.Path() / "not-a-folder";
+    std::ofstream(file) << "x";
+    const std::string blocked = (file / "saves").string();
+    EXPECT_EQ(Starcut::Run({"--data-dir", blocked, "services", "--levels", "1"}, out, err), 1);
+    EXPECT_NE(err.str().find("starcut services: saves go nowhere (the data folder " + blocked + " cannot be created)"),
+              std::string::npos) << err.str();
+    EXPECT_TRUE(out.str().empty()) << out.str();
+}
+
+// Ctrl-C (or SIGTERM) ends a long session at the next level with the summary of what was played.
+TEST_F(ServicesCommandTest, AStopSignalEndsTheSessionWithItsSummary) {
+    StopSignal::Install();
+    std::raise(SIGINT);
+    std::vector<std::string> args{"--data-dir", dataDir.Path().string(), "services", "--levels", "1000000"};
+    const int code = Starcut::Run(args, out, err);
+    StopSignal::Clear();
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
+    ResetEngine();
+    EXPECT_EQ(code, 1);
+    EXPECT_NE(err.str().find("starcut services: stopped after 0 of 1000000 levels"), std::string::npos) << err.str();
+    EXPECT_EQ(nlohmann::json::parse(out.str())["levels"], 0);
 }
 
 }  // namespace
