@@ -7,6 +7,8 @@
 
 #include "engine/core/Time.h"
 #include "engine/platform/Screen.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/SafeArea.h"
 #include "parvo/hypercasual/SystemService.h"
 
 namespace Parvo::HyperCasual {
@@ -17,6 +19,18 @@ void FpsView::Show(SystemService& service) {
     systemService = Engine::Ref<SystemService>(&service);
     if (text) text->SetEnabled(true);
     if (background) background->SetEnabled(true);
+    FitToSafeArea();
+}
+
+// The view spans its parent (the framework canvas) less the safe area's insets, so the panel in
+// its corner never sits under a notch or a rounded corner. Refitted every frame, since the window
+// can change the screen's size.
+void FpsView::FitToSafeArea() {
+    auto* rect = GetGameObject()->GetComponent<Engine::RectTransform>();
+    const Engine::RectTransform* parent = rect ? rect->ParentRect() : nullptr;
+    if (!parent) return;
+    const Engine::Vector2 screen(Engine::Screen::Width(), Engine::Screen::Height());
+    Engine::FitToSafeArea(*rect, Engine::Screen::SafeArea(), screen, parent->GetRect().width);
 }
 
 void FpsView::Hide() {
@@ -30,6 +44,7 @@ void FpsView::OnFrameStep() {
     frameTime += (dt - frameTime) * t;
     frameTimePowered += (std::pow(dt, spikePower) - frameTimePowered) * t;
     if (!Visible()) return;
+    FitToSafeArea();
 
     const SystemService* service = systemService.Get();
     text->SetText(fmt::format("AVG: {:.1f}\nSPK: {:.1f}\n{:.0f}x{:.0f}({})\nadT: {:.1f}\naa{} cs{} pFPS:{}",

@@ -1,7 +1,8 @@
 #pragma once
 // The on-screen frame-rate view: the smoothed average rate, a rate dominated by the slowest
 // frames (the mean of the frame time raised to `spikePower`), the screen and render settings,
-// the interstitial timer and the physics rate. Stepped by the engine every frame.
+// the interstitial timer and the physics rate, in a panel inside the screen's safe area. Stepped
+// by the engine every frame.
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
@@ -38,6 +39,8 @@ public:
     void OnFrameStep() override;
 
 private:
+    void FitToSafeArea();
+
     Engine::Ref<SystemService> systemService;
     float frameTime = 0.0f;
     float frameTimePowered = 0.0f;

@@ -81,6 +81,23 @@ TEST_F(DebugToolsTest, MenuShowsStateAndDrivesTheTools) {
     EXPECT_EQ(service->GetDebugMenu(), menu) << "kept and shown again, not made twice";
 }
 
+// Under a notch the frame-rate panel keeps its margin from the safe area's top-left corner, not
+// from the screen's; hidden, its background goes with its text.
+TEST_F(DebugToolsTest, FpsViewStaysInsideTheSafeArea) {
+    Screen::SetSafeArea({60.0f, 100.0f, 1080.0f - 60.0f, 1920.0f - 100.0f - 140.0f});  // 140 px notch on top
+    service->SetEnableFpsView(true);
+    RunFrames(2);
+    FpsView* fps = service->GetFpsView();
+    ASSERT_TRUE(fps && fps->background);
+    Vector2 corners[4];
+    fps->background->GetGameObject()->GetComponent<RectTransform>()->GetCanvasCorners(corners);
+    EXPECT_NEAR(corners[1].x, 60.0f + 20.0f, 0.01f) << "upper-left corner, x";
+    EXPECT_NEAR(corners[1].y, 1920.0f - 140.0f - 20.0f, 0.01f) << "upper-left corner, y";
+
+    service->SetEnableFpsView(false);
+    EXPECT_FALSE(fps->background->Enabled());
+}
+
 // A missing menu template is logged and nothing is shown.
 TEST_F(DebugToolsTest, MissingTemplateIsLogged) {
     LogRecorder log;
