@@ -32,10 +32,6 @@ const LevelSettings& Enemy::GetLevelSettings() const {
     return level ? level->GetSettings() : defaults;
 }
 
-std::vector<Engine::Ref<EnemyPart>*> Enemy::LimbSlots() {
-    return {&head, &upperLegL, &upperLegR, &lowerLegL, &lowerLegR, &upperArmL, &upperArmR, &lowerArmL, &lowerArmR};
-}
-
 void Enemy::ManualStart(Level& startedBy, const Engine::MaterialSet* materialSet) {
     level = &startedBy;
     const std::string source = "Enemy " + Owner().PathFrom(startedBy.Owner()) + ": ";
@@ -73,8 +69,8 @@ void Enemy::ManualStart(Level& startedBy, const Engine::MaterialSet* materialSet
     // Measured after the parts have their meshes: before that their colliders have no shape.
     approxRadius = hips->GetBoundingRadius();
     const Engine::Vector3 centre = hips->WorldCenterOfMass();
-    for (const Engine::Ref<EnemyPart>* slot : LimbSlots())
-        if (*slot) approxRadius = std::max(approxRadius, (*slot)->CalcFarestDistance(centre));
+    for (const Engine::Ref<EnemyPart>* slot : Slots())
+        if (*slot && slot != &hips) approxRadius = std::max(approxRadius, (*slot)->CalcFarestDistance(centre));
 
     Main::ReplaceMaterialsInMaterialSet(Owner(), materialSet);
     if (materialSet && settings.deathMaterial)
@@ -120,11 +116,7 @@ bool Enemy::LostLethalHead() const { return hasHead && GetLevelSettings().headIs
 
 float Enemy::SurfaceSumOfHips() const { return hips ? EnemyPart::SumSurfaceAreaRecursive(hips->Owner()) : 0.0f; }
 
-void Enemy::CollectPartPoints(std::vector<Engine::Vector3>& points) const {
-    for (const Engine::Ref<EnemyPart>* slot : {&hips, &head, &upperLegL, &upperLegR, &lowerLegL, &lowerLegR,
-                                                &upperArmL, &upperArmR, &lowerArmL, &lowerArmR})
-        if (*slot) points.push_back((*slot)->WorldCenterOfMass());
-}
+void Enemy::CollectPartPoints(std::vector<Engine::Vector3>& points) const { CollectRigPoints(points); }
 
 void Enemy::Damage(float damage, DamageType type, EnemyPart&, float shockMultiplier) {
     Shock(damage * shockMultiplier);
@@ -167,8 +159,8 @@ void Enemy::OnFireCannonBall(CannonBall& cannonBall) {
 }
 
 void Enemy::OnDestroyPart(EnemyPart& part) {
-    for (Engine::Ref<EnemyPart>* slot : LimbSlots())
-        if (slot->Get() == &part) *slot = nullptr;
+    for (Engine::Ref<EnemyPart>* slot : Slots())
+        if (slot != &hips && slot->Get() == &part) *slot = nullptr;
 }
 
 void Enemy::OnLand(const Engine::Vector3& normal, bool entering) {

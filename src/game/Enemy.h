@@ -14,6 +14,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "game/DamageType.h"
+#include "game/FigureRig.h"
 #include "game/IEnemy.h"
 #include "game/LevelSettings.h"
 #include "parvo/PidController3.h"
@@ -32,7 +33,7 @@ class EnemyPart;
 class Eyes;
 class Level;
 
-class Enemy final : public Engine::Component, public IEnemy {
+class Enemy final : public Engine::Component, public IEnemy, public FigureRig<EnemyPart> {
 public:
     using DamageType = ::DamageType;
 
@@ -94,26 +95,15 @@ public:
         }
     };
 
-    // Designer references.
+    // Designer references (the rig's parts come from FigureRig; any may be absent but the hips).
     Settings settings;
-    Engine::Ref<EnemyPart> head, hips, upperLegL, upperLegR, lowerLegL, lowerLegR, upperArmL, upperArmR, lowerArmL,
-        lowerArmR;
     Engine::Ref<Eyes> eyes;                       // optional
     Engine::Ref<Engine::GameObject> enabledOnDeath;  // hidden at level start, shown at death
     Engine::Ref<Cannon> cannon;                   // optional
 
     template <class Archive> void Fields(Archive& ar) {
         ar("settings", settings);
-        ar("head", head);
-        ar("hips", hips);
-        ar("upperLegL", upperLegL);
-        ar("upperLegR", upperLegR);
-        ar("lowerLegL", lowerLegL);
-        ar("lowerLegR", lowerLegR);
-        ar("upperArmL", upperArmL);
-        ar("upperArmR", upperArmR);
-        ar("lowerArmL", lowerArmL);
-        ar("lowerArmR", lowerArmR);
+        RigFields(ar);
         ar("eyes", eyes);
         ar("enabledOnDeath", enabledOnDeath);
         ar("cannon", cannon);
@@ -155,8 +145,8 @@ public:
     void OnFireCannonBall(CannonBall& cannonBall);
 
     // Control helpers (EnemyControl.cpp).
-    // Turns child about its pivot: a plain torque, or with torqueRadius > 0 an equal and opposite
-    // pair of forces on child and parent.
+    // Turns child about its pivot by a controller's torque (scaled by the child's ControlScale): a
+    // plain torque, or with torqueRadius > 0 an equal and opposite pair of forces on child and parent.
     static void Rotate(EnemyPart& child, EnemyPart& parent, const Engine::Vector3& torque, float torqueRadius);
     // How far a ball fired along fireDirection passes the player's head, squared, with steep
     // upward aims penalised.
@@ -183,8 +173,6 @@ public:
     bool HasHead() const { return hasHead; }
 
 private:
-    // The rig slots a cut may clear (all but the hips).
-    std::vector<Engine::Ref<EnemyPart>*> LimbSlots();
     float SurfaceSumOfHips() const;
     bool LostLethalHead() const;
 

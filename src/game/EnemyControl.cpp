@@ -110,7 +110,7 @@ void Enemy::ManualFixedUpdate(float deltaTime, const Vector3& playerHeadPosition
     const Quaternion body = heading != Vector3(0.0f) ? LookRotation(heading, Up) : hipsPart->Rotation();
     if (grounded && hipsPid) {
         const Vector3 torque = hipsPid->Update(hipsPart->Rotation(), body, dt, 1.0f);
-        hipsPart->AddTorque(h * (torque - hipsAngularVelocity * settings.hipsAngularDrag));
+        hipsPart->AddTorque(h * hipsPart->ControlScale() * (torque - hipsAngularVelocity * settings.hipsAngularDrag));
     }
     hipsPart->ManualFixedUpdate(dt);
 
@@ -140,7 +140,7 @@ void Enemy::ManualFixedUpdate(float deltaTime, const Vector3& playerHeadPosition
             const float speed = leg.left && last && !std::isnan(settings.moveSpeedOnLast) ? settings.moveSpeedOnLast
                                                                                            : settings.moveSpeed;
             const Vector3 m = leg.move->Update(Horizontal(hipsVelocity), toPlayer * speed, dt);
-            if (!killedPlayer) leg.part->AddForce(g * h * m);
+            if (!killedPlayer) leg.part->AddForce(g * h * leg.part->ControlScale() * m);
         }
         leg.part->ManualFixedUpdate(dt);
     }
@@ -150,7 +150,8 @@ void Enemy::ManualFixedUpdate(float deltaTime, const Vector3& playerHeadPosition
     } lowerLegs[] = {{lowerLegL.Get(), lowerLegLPid.get()}, {lowerLegR.Get(), lowerLegRPid.get()}};
     for (const auto& leg : lowerLegs) {
         if (!leg.part) continue;
-        if (grounded && leg.pid) leg.part->AddTorque(h * leg.pid->Update(leg.part->Rotation(), body, dt, 1.0f));
+        if (grounded && leg.pid)
+            leg.part->AddTorque(h * leg.part->ControlScale() * leg.pid->Update(leg.part->Rotation(), body, dt, 1.0f));
         leg.part->ManualFixedUpdate(dt);
     }
 
@@ -164,7 +165,7 @@ void Enemy::ManualFixedUpdate(float deltaTime, const Vector3& playerHeadPosition
         const Vector3 hipsCentre = hipsPart->WorldCenterOfMass();
         const Quaternion goal = LookRotation(
             Vector3(playerHeadPosition.x - hipsCentre.x, 0.0f, playerHeadPosition.z - hipsCentre.z), Up);
-        if (shieldArmPid) arm->AddTorque(h * shieldArmPid->Update(arm->Rotation(), goal, dt, 1.0f));
+        if (shieldArmPid) arm->AddTorque(h * arm->ControlScale() * shieldArmPid->Update(arm->Rotation(), goal, dt, 1.0f));
         arm->ManualFixedUpdate(dt);
     }
 
@@ -203,7 +204,8 @@ void Enemy::ManualFixedUpdate(float deltaTime, const Vector3& playerHeadPosition
     landNormal *= std::clamp(1.0f - settings.landNormalUpdate * dt, 0.0f, 1.0f);
 }
 
-void Enemy::Rotate(EnemyPart& child, EnemyPart& parent, const Vector3& torque, float torqueRadius) {
+void Enemy::Rotate(EnemyPart& child, EnemyPart& parent, const Vector3& controlTorque, float torqueRadius) {
+    const Vector3 torque = controlTorque * child.ControlScale();
     if (torqueRadius <= 0.0f) {
         child.AddTorque(torque);
         return;

@@ -67,6 +67,8 @@ void EnemyPart::ManualStart(Enemy* enemy) {
     if (!smoothMesh) model->SharpenEdges();
     ApplyMesh();
     initialSurfaceArea = currentSurfaceArea = SurfaceMeasure();
+    startMass = Mass();
+    startInertia = SmallestMoment();
 }
 
 void EnemyPart::ManualStartRecursive(Engine::GameObject& root, Enemy* owner) {
@@ -210,6 +212,19 @@ float EnemyPart::Mass() const {
 }
 
 Engine::Quaternion EnemyPart::Rotation() const { return BodyTransform().Rotation(); }
+
+float EnemyPart::SmallestMoment() const {
+    const Engine::PhysicsBody* physicsBody =
+        body ? static_cast<const Engine::PhysicsBody*>(body.Get()) : rBody.Get();
+    if (!physicsBody) return 0.0f;
+    const Engine::Vector3 moments = physicsBody->InertiaTensor();
+    return std::min({moments.x, moments.y, moments.z});
+}
+
+float EnemyPart::ControlScale() const {
+    if (cutCount == 0 || !(startMass > 0.0f && startInertia > 0.0f)) return 1.0f;
+    return std::clamp(std::min(Mass() / startMass, SmallestMoment() / startInertia), 0.0f, 1.0f);
+}
 
 // ---- geometry ------------------------------------------------------------------------------------
 

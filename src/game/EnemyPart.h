@@ -125,6 +125,12 @@ public:
     Engine::Transform& BodyTransform() const override;
     float Mass() const;
     Engine::Quaternion Rotation() const;
+    // What a controller tuned for the whole part must scale its force or torque by once cuts have
+    // made the part lighter: the smaller of its mass and its smallest principal moment of inertia,
+    // each over its value at start (1 before any cut). Fixed gains on a smaller inertia overshoot
+    // every step (the derivative limit is 2·I/dt), and a full walking force on a sliver tears it
+    // from its joint.
+    float ControlScale() const;
 
     // Geometry queries.
     Engine::Vector3 GetAnchorPosition() const;
@@ -173,6 +179,7 @@ public:
 
 private:
     float LevelHpMultiplier() const;
+    float SmallestMoment() const;
     // Surface area of the model times the determinant of the mesh holder's local-to-world matrix.
     float SurfaceMeasure() const;
     // The mesh holder's transform (the collider's, or the part's own, when it has none).
@@ -199,5 +206,7 @@ private:
     bool splitted = false;
     float initialSurfaceArea = 0.0f;
     float currentSurfaceArea = 0.0f;
+    float startMass = 0.0f;     // kg
+    float startInertia = 0.0f;  // smallest principal moment at start (kg·m²)
     std::vector<Engine::Ref<BulletBase>> hitBullets;
 };

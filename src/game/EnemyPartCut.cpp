@@ -2,6 +2,7 @@
 // subtree takes the other half with everything attached beyond the plane, both get fresh meshes
 // and hulls, and they are pushed apart. Runs whole inside the physics step that caused it.
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
@@ -147,9 +148,13 @@ EnemyPart* EnemyPart::TryCut(const Parvo::Plane& worldPlane, float separatingFor
 
     // Pushed apart at the plane's point nearest the part's centre, so that the push does not spin
     // the halves by the part's distance from the world origin.
+    // The impulse is the blade's separating force for an even split and shrinks with the lighter
+    // half, so that no half separates faster than the halves of an even split would: a full
+    // impulse on a sliver of a few grams would throw it at thousands of m/s.
     const Engine::Vector3 pushPoint = centre - worldPlane.GetDistanceToPoint(centre) * worldPlane.normal;
-    AddForceAtPosition(separation * separatingForce, pushPoint, Engine::ForceMode::Impulse);
-    piece->AddForceAtPosition(-separation * separatingForce, pushPoint, Engine::ForceMode::Impulse);
+    const float impulse = separatingForce * std::min(1.0f, 4.0f * k * (1.0f - k));
+    AddForceAtPosition(separation * impulse, pushPoint, Engine::ForceMode::Impulse);
+    piece->AddForceAtPosition(-separation * impulse, pushPoint, Engine::ForceMode::Impulse);
     if (holdingCannon) holdingCannon->OnHolderDestroyed();
     return piece;
 }

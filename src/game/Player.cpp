@@ -77,21 +77,6 @@ std::vector<std::string> Player::Settings::Problems(const std::string& source) c
     return copy.Sanitize(source);
 }
 
-std::array<Engine::Rigidbody*, 10> Player::Parts() const {
-    return {hips.Get(), head.Get(), upperLegL.Get(), upperLegR.Get(), lowerLegL.Get(),
-            lowerLegR.Get(), upperArmL.Get(), upperArmR.Get(), lowerArmL.Get(), lowerArmR.Get()};
-}
-
-std::string Player::MissingParts() const {
-    static const char* const names[10] = {"hips", "head", "upperLegL", "upperLegR", "lowerLegL",
-                                          "lowerLegR", "upperArmL", "upperArmR", "lowerArmL", "lowerArmR"};
-    const auto parts = Parts();
-    std::string missing;
-    for (int i = 0; i < 10; ++i)
-        if (!parts[i]) missing += std::string(missing.empty() ? "" : ", ") + names[i];
-    return missing;
-}
-
 bool Player::HasAllParts() const {
     const std::string missing = MissingParts();
     if (missing.empty()) return true;
@@ -122,7 +107,7 @@ void Player::ManualStart(const Settings& playerSettings, const LevelSettings& le
     upperLegRPid = rotationPid(settings->upperLegPid, *upperLegR);
     lowerLegLPid = rotationPid(settings->lowerLegPid, *lowerLegL);
     lowerLegRPid = rotationPid(settings->lowerLegPid, *lowerLegR);
-    for (Engine::Rigidbody* part : Parts()) part->SetMaxAngularVelocity(MaxAngularSpeed);
+    for (const Engine::Ref<Engine::Rigidbody>* part : Slots()) (*part)->SetMaxAngularVelocity(MaxAngularSpeed);
     Main::ReplaceMaterialsInMaterialSet(Owner(), materialSet);
 }
 
@@ -202,10 +187,7 @@ void Player::ControlBody(float deltaTime) {
     turn(*lowerLegRPid, *lowerLegR);
 }
 
-void Player::CollectPartPoints(std::vector<Engine::Vector3>& points) const {
-    for (Engine::Rigidbody* part : Parts())
-        if (part) points.push_back(part->WorldCenterOfMass());
-}
+void Player::CollectPartPoints(std::vector<Engine::Vector3>& points) const { CollectRigPoints(points); }
 
 void Player::Die() {
     if (hips) hips->AddForce(Engine::Vector3(0.0f, 10.0f, -20.0f), Engine::ForceMode::Impulse);

@@ -3,7 +3,6 @@
 // template, held upright by PID controllers. It throws the blades, steps them and removes them
 // when they are spent, and dies when something lethal strikes it.
 
-#include <array>
 #include <optional>
 #include <string>
 #include <memory>
@@ -12,6 +11,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "game/FigureRig.h"
 #include "game/LevelSettings.h"
 #include "parvo/PidController3.h"
 #include "parvo/PidControllerRotation.h"
@@ -30,7 +30,7 @@ class IEnemyPart;
 class ParticleRenderer;
 
 
-class Player final : public Engine::Component {
+class Player final : public Engine::Component, public FigureRig<Engine::Rigidbody> {
 public:
     // Tuning of the figure, in the game controller's scene data and handed to every level.
     class Settings {
@@ -61,27 +61,14 @@ public:
         std::vector<std::string> Problems(const std::string& source) const;
     };
 
-    // Scene data of the level template.
+    // Scene data of the level template (the body parts come from FigureRig).
     Engine::Ref<Engine::Transform> gunPointBase;
-    Engine::Ref<Engine::Rigidbody> head, hips, upperLegL, upperLegR, lowerLegL, lowerLegR, upperArmL, upperArmR,
-        lowerArmL, lowerArmR;
 
     template <class Archive> void Fields(Archive& ar) {
         ar("gunPointBase", gunPointBase);
-        ar("head", head);
-        ar("hips", hips);
-        ar("upperLegL", upperLegL);
-        ar("upperLegR", upperLegR);
-        ar("lowerLegL", lowerLegL);
-        ar("lowerLegR", lowerLegR);
-        ar("upperArmL", upperArmL);
-        ar("upperArmR", upperArmR);
-        ar("lowerArmL", lowerArmL);
-        ar("lowerArmR", lowerArmR);
+        RigFields(ar);
     }
 
-    // The body parts the template leaves unset, by field name ("" when none).
-    std::string MissingParts() const;
     // False (logged, naming the missing parts) when the template lacks a body part.
     bool HasAllParts() const;
 
@@ -110,7 +97,6 @@ public:
 
 private:
     void ControlBody(float deltaTime);
-    std::array<Engine::Rigidbody*, 10> Parts() const;
 
     // Run-time state.
     bool alive = false;

@@ -289,4 +289,48 @@ TEST_F(EnemyCutTest, ManyCutsInOneStepLeaveAValidFigure) {
     }
 }
 
+// The shipped walker, standing under control, cut level a few millimetres from a pivot (the half
+// kept on the joint weighs grams next to the limb above it) or from a free end (the free piece
+// does): for two seconds no body of the figure or its pieces moves faster than a fall would make
+// it, and the figure stays on its feet. Fixed controller gains on such a sliver, a full walking
+// force on it, or a full separating impulse threw bodies at up to 1e8 m/s.
+TEST_F(EnemyCutTest, ACutLeavingASliverKeepsTheFigureCalm) {
+    const struct { const char* name; Engine::Ref<EnemyPart> Enemy::*slot; float fromPivot; } cuts[] = {
+        {"upper leg at the hip", &Enemy::upperLegL, 0.005f},
+        {"lower leg at the knee", &Enemy::lowerLegL, 0.01f},
+        {"head at the neck", &Enemy::head, 0.01f},
+        {"shield arm at the shoulder", &Enemy::upperArmL, 0.01f},
+        {"lower leg at the foot", &Enemy::lowerLegR, 0.495f},
+    };
+    for (const auto& cut : cuts) {
+        SCOPED_TRACE(cut.name);
+        Engine::World::Reset();
+        SetUp();
+        Enemy* enemy = AddEnemy(Engine::Vector3(0.0f), "Enemies/Walker");
+        ASSERT_TRUE(enemy);
+        StartLevel();
+        StepPhysics(60);
+        EnemyPart& part = *(enemy->*cut.slot);
+        const Engine::Vector3 pivot = part.GetAnchorPosition();
+        Engine::Vector3 inward = part.BodyTransform().Up();
+        if (glm::dot(part.WorldCenterOfMass() - pivot, inward) < 0.0f) inward = -inward;
+        Bullet* blade = Blade(pivot + inward * cut.fromPivot, inward);
+        IEnemyPart* piece = nullptr;
+        part.Damage(*blade, 100.0f, piece);
+        ASSERT_TRUE(piece);
+        Engine::Destroy(&blade->Owner());
+        EXPECT_LT(std::min(part.Mass(), dynamic_cast<EnemyPart*>(piece)->Mass()), 0.01f);
+
+        float fastest = 0.0f;
+        for (int i = 0; i < 240; ++i) {
+            StepPhysics(1);
+            std::vector<Engine::Rigidbody*> bodies;
+            enemy->Owner().GetComponentsInChildren(bodies);
+            for (const Engine::Rigidbody* body : bodies) fastest = std::max(fastest, glm::length(body->Velocity()));
+        }
+        EXPECT_LT(fastest, 15.0f);
+        EXPECT_GT(enemy->hips->WorldCenterOfMass().y, 1.0f);
+    }
+}
+
 }  // namespace
