@@ -253,8 +253,10 @@ TEST_F(EnemyCutTest, AHeadCutLeavesOnePairOfEyes) {
     }
 }
 
-// Five blades cut the figure in one physics step, one after another inside the same step; the
-// figure then falls for a second and every piece stays a valid closed solid with finite motion.
+// Five blades cut the figure in one physics step, one after another inside the same step, each
+// hit passed on to the enemy as a blade does; the figure then falls for a second and every piece
+// stays a valid closed solid with finite motion, the enemy's surface is that of what is still
+// under its hips, and every joint left on the figure still holds its two bodies together.
 TEST_F(EnemyCutTest, ManyCutsInOneStepLeaveAValidFigure) {
     Enemy* enemy = AddEnemy();
     StartLevel();
@@ -273,10 +275,19 @@ TEST_F(EnemyCutTest, ManyCutsInOneStepLeaveAValidFigure) {
         Bullet* blade = Blade(c.part->WorldCenterOfMass() + c.offset, c.normal);
         c.part->Damage(*blade, 100.0f, piece);
         EXPECT_TRUE(piece);
+        c.part->PostDamage(1.0f, DamageType::Cut);
         Engine::Destroy(&blade->Owner());  // spent: it must not go on cutting whatever it overlaps
     }
     EXPECT_NEAR(MotionOf(enemy->Owner()).mass, massBefore, 1e-3f);
+    EXPECT_FLOAT_EQ(enemy->CurrentSurfaceAreaSum(), EnemyPart::SumSurfaceAreaRecursive(enemy->hips->Owner()));
+    EXPECT_EQ(enemy->Alive(),
+              enemy->CurrentSurfaceAreaSum() > enemy->settings.deathThreashold * enemy->InitialSurfaceAreaSum());
     StepPhysics(120);
+    for (EnemyPart* part : PartsUnder(enemy->hips->Owner())) {
+        SCOPED_TRACE(part->Owner().Name());
+        EXPECT_FALSE(part->Splitted());
+        if (part->joint) EXPECT_LT(glm::length(part->joint->WorldAnchor() - part->joint->ConnectedWorldAnchor()), 0.05f);
+    }
     for (EnemyPart* part : PartsUnder(enemy->Owner())) {
         SCOPED_TRACE(part->Owner().Name());
         ASSERT_TRUE(part->Model());
