@@ -3,6 +3,7 @@
 // controller, an iris that shrinks under shock, and an eyelid that blinks at random. The main eye
 // (the left one) owns the lid state and the lid mesh; the other eye shows the same mesh.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -45,6 +46,17 @@ public:
         static int VertexCount(int meshDivision) { return (meshDivision - 1) * (2 * meshDivision + 1) + 3; }
 
     private:
+        // The mesh's vertex layout.
+        struct StreamVertex {
+            Engine::Vector3 position;
+            Engine::Vector3 normal;
+            Engine::Vector2 uv;
+        };
+
+        // The mesh's layout, index buffer and texture coordinates, at the first update.
+        void CreateBuffers();
+        // Writes the positions (and so the normals) into the mesh and sets its bounds.
+        void UploadVertices();
         void AddTriangle(int i0, int i1, int i2);
         // The triangles (i0, i1, i2) and (i2, i1, i3).
         void AddQuad(int i0, int i1, int i2, int i3);
@@ -53,6 +65,9 @@ public:
         std::vector<Engine::Vector3> vertices;
         std::vector<Engine::Vector2> uvs;
         std::vector<std::uint16_t> indices;
+        std::vector<float> ringSin, ringCos;      // latitude of each ring, fixed
+        std::vector<float> columnSin, columnCos;  // angle of each ring column, per update
+        std::vector<std::byte> stream;            // the vertex buffer the next update fills
         Engine::Ref<Engine::MeshFilter> meshFilter;
         int meshDivision = 0;
         std::optional<float> lastOpenAngleWidth;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <utility>
 
@@ -86,7 +87,7 @@ TEST(EyeLid, CoversTheClosedAngleBehindTheOpening) {
     EXPECT_NEAR(open[equator + 32].z, -1.0f, 1e-5f);
     EXPECT_NEAR(open[equator + 64].y, 1.0f, 1e-5f);
     EXPECT_EQ(open[2017], Engine::Vector3(0.0f));
-    EXPECT_EQ(lid.Mesh()->Normals()[2017], Engine::Vector3(0.0f));
+    EXPECT_EQ(Engine::Vector3(lid.Mesh()->ReadAttribute(Engine::VertexAttribute::Normal)[2017]), Engine::Vector3(0.0f));
     // Shut (zero opening): the shell goes all the way round, over the front too.
     lid.UpdateMesh(0.0f, -90.0f);
     EXPECT_GT(MaxZ(lid.Vertices()), 0.99f);
@@ -105,6 +106,46 @@ TEST(EyeLid, UploadsOnlyWhenTheAnglesChange) {
     lid.UpdateMesh(170.0f, -90.0f);
     EXPECT_GT(lid.Mesh()->Version(), version);
     Engine::DestroyImmediate(object);
+}
+
+// A lid that follows a blink frame by frame shows, at every frame, what a lid built fresh at
+// that frame's angles shows: the sphere point of each ring and column, its normal the same
+// point, every texture coordinate the centre, and the same triangles.
+TEST(EyeLid, EveryFrameOfABlinkShowsTheShellOfItsAngles) {
+    constexpr int n = 6;
+    EyeLid followed(n, nullptr);
+    const std::pair<float, float> frames[] = {{180.0f, -90.0f}, {150.0f, -90.0f}, {60.0f, -90.0f},
+                                              {0.0f, -90.0f},   {90.0f, -90.0f},  {170.0f, -80.0f}};
+    for (const auto& [width, origin] : frames) {
+        SCOPED_TRACE(width);
+        followed.UpdateMesh(width, origin);
+        EyeLid fresh(n, nullptr);
+        fresh.UpdateMesh(width, origin);
+        const Engine::Mesh& mesh = *followed.Mesh();
+        const auto positions = mesh.ReadAttribute(Engine::VertexAttribute::Position);
+        const auto normals = mesh.ReadAttribute(Engine::VertexAttribute::Normal);
+        const auto uvs = mesh.ReadAttribute(Engine::VertexAttribute::TexCoord0);
+        ASSERT_EQ(positions.size(), static_cast<std::size_t>(EyeLid::VertexCount(n)));
+        EXPECT_EQ(positions, fresh.Mesh()->ReadAttribute(Engine::VertexAttribute::Position));
+        EXPECT_EQ(mesh.GetTriangles(0), fresh.Mesh()->GetTriangles(0));
+        for (int i = 1; i <= n - 1; ++i)
+            for (int j = 0; j <= 2 * n; ++j) {
+                const double theta = static_cast<double>(i) / n * M_PI - M_PI / 2;
+                const double phi = (origin - (360.0 - width) * j / (2.0 * n)) * M_PI / 180.0;
+                const Engine::Vector3 expected(std::sin(theta), std::cos(theta) * std::sin(phi),
+                                               std::cos(theta) * std::cos(phi));
+                const std::size_t v = 1 + static_cast<std::size_t>((i - 1) * (2 * n + 1) + j);
+                EXPECT_NEAR(glm::length(Engine::Vector3(positions[v]) - expected), 0.0f, 1e-5f) << i << "," << j;
+            }
+        Engine::Vector3 min(positions[0]), max(positions[0]);
+        for (std::size_t v = 0; v < positions.size(); ++v) {
+            EXPECT_EQ(Engine::Vector3(normals[v]), Engine::Vector3(positions[v])) << v;
+            EXPECT_EQ(Engine::Vector2(uvs[v]), Engine::Vector2(0.5f, 0.5f)) << v;
+            min = glm::min(min, Engine::Vector3(positions[v]));
+            max = glm::max(max, Engine::Vector3(positions[v]));
+        }
+        EXPECT_EQ(mesh.Bounds(), Engine::Bounds::FromMinMax(min, max));
+    }
 }
 
 class EyesTest : public EngineTest {
