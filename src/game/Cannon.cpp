@@ -88,6 +88,11 @@ void Cannon::OnHolderDestroyed() {
     fireTimer = Silenced;
 }
 
+void Cannon::OnDestroy() {
+    if (CannonBall* ball = charging.Get()) ball->Drop();
+    charging = nullptr;
+}
+
 Engine::Vector3 Cannon::CalcError(const Engine::Vector3& targetPosition, const Engine::Vector3& gunBodyVelocity,
                                   const Engine::Vector3& gunForward) const {
     const CannonBall* prototype = cannonBallPrefab ? cannonBallPrefab->RootComponent<CannonBall>() : nullptr;

@@ -64,6 +64,9 @@ public:
     bool TryFire();
     void OnHolderDamaged();
     void OnHolderDestroyed();
+    // A cannon destroyed with a cut-off piece (whose copy nobody steps) lets its charging ball
+    // fall, as losing the holder does, instead of leaving it hanging at the gun point.
+    void OnDestroy() override;
 
     // The vector from targetPosition to the closest point of the path of a ball fired now along
     // gunForward from a gun moving at gunBodyVelocity.

@@ -242,3 +242,46 @@ TEST_F(CannonTest, WithoutAGunPointOrABallTemplateItSaysSoAndStaysSilent) {
 }
 
 }  // namespace
+
+// The shipped cannoneer, its head carrying the cannon.
+class CannoneerTest : public EnemyWorldTest {};
+
+// A cut that takes the cannon off with the free piece ends the cannon in the figure: the ball it
+// was charging falls from the gun point instead of hanging there, and no ball follows.
+TEST_F(CannoneerTest, ACutThatTakesTheCannonAwayDropsItsChargingBall) {
+    const struct { const char* name; Engine::Ref<EnemyPart> Enemy::*part; } cuts[] = {
+        {"head", &Enemy::head},
+        {"hips", &Enemy::hips},
+    };
+    for (const auto& cut : cuts) {
+        SCOPED_TRACE(cut.name);
+        Engine::World::Reset();
+        SetUp();
+        Enemy* enemy = AddEnemy(Engine::Vector3(0.0f), "Enemies/Cannoneer");
+        ASSERT_TRUE(enemy && enemy->cannon);
+        enemy->cannon->initialFireTimer = 0.2f;
+        StartLevel();
+        Pin(*enemy);
+        for (int i = 0; i < 120 && !enemy->cannon->Charging(); ++i) StepPhysics(1);
+        const Engine::Ref<CannonBall> ball(enemy->cannon->Charging());
+        ASSERT_TRUE(ball);
+        const float held = ball->Position().y;
+
+        // Level through the part just above its centre: the cannon on top goes with the piece.
+        EnemyPart& part = *(enemy->*cut.part);
+        Bullet* blade = Blade(part.WorldCenterOfMass() + Engine::Vector3(0, 0.02f, 0));
+        IEnemyPart* piece = nullptr;
+        part.Damage(*blade, 1e6f, piece);
+        ASSERT_TRUE(piece);
+        EXPECT_FALSE(enemy->cannon) << "the cannon should have left with the piece";
+
+        StepPhysics(30);
+        ASSERT_TRUE(ball);
+        EXPECT_TRUE(ball->InFlight());
+        EXPECT_LT(ball->Position().y, held - 0.2f);
+        StepPhysics(5 * 120);
+        std::vector<CannonBall*> balls;
+        levelObject->GetComponentsInChildren(balls);
+        EXPECT_EQ(balls.size(), 1u) << "a ball was spawned after the cannon was lost";
+    }
+}
