@@ -10,21 +10,37 @@
 #include "game/Main.h"
 #include "game/Unbreakable.h"
 
+namespace {
+
+// The contact normal out of the part toward the blade. A blade moves about 17 cm a physics step
+// at launch speed, so at the first touch its centre can already be inside a thin part (no way
+// out to the surface) or past its middle (the way out points along the flight): the normal then
+// faces the way the blade came, so that the hit pushes, reflects and passes on its damage as a
+// hit on the near side does.
+Engine::Vector3 ContactNormal(const Engine::Vector3& toBlade, const Engine::Vector3& direction) {
+    const Engine::Vector3 n = Engine::Math::Normalize(toBlade);
+    if (n == Engine::Vector3(0.0f)) return -direction;
+    return glm::dot(n, direction) > 0.0f ? -n : n;
+}
+
+}  // namespace
+
 void BulletBase::OnTriggerEnter(Engine::Collider& other) {
     const Engine::Vector3 position = Position();
     IEnemyPart* part = Main::GetOwner<IEnemyPart>(other.Owner());
     if (part && !part->IsBulletRegistered(*this)) {
         const Engine::Vector3 contact = other.ClosestPoint(position);
-        const Engine::Vector3 n = Engine::Math::Normalize(position - contact);
         const Engine::Vector3 u = Engine::Math::Normalize(Velocity());
+        const Engine::Vector3 n = ContactNormal(position - contact, u);
+        // The push is the blade's impulse as it arrived: read after a deflection it would point
+        // out of the part and pull the part toward the thrower.
+        const Engine::Vector3 impulse = Impulse();
         const float damage = Damage();
         IEnemyPart* newSubPart = nullptr;
         const float ratio = part->Damage(*this, damage, newSubPart);
         float forceFactor = 0.0f;
         DamageType type = DamageType::Unknown;
         OnHitEnemy(forceFactor, type, ratio, part->BodyTransform(), n, *part);
-        // Read after the reaction: a deflected blade pushes with its new velocity.
-        const Engine::Vector3 impulse = Impulse();
         part->AddForceAtPosition(n * (forceFactor * glm::dot(n, impulse)), contact, Engine::ForceMode::Impulse);
         part->PostDamage(damage * std::max(0.0f, -glm::dot(n, u)), type);
         if (newSubPart) {
