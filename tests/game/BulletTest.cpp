@@ -104,11 +104,15 @@ TEST_F(BulletTest, TheDamageRatioDecidesTheOutcome) {
     StartGame("Moves");
     for (int i = 0; i < 3; ++i) Frame();
     ParticleRenderer* particles = Particles();
-    // A cut sprays every hit particle (64 by default), the other outcomes an eighth.
-    const struct { float ratio; Bullet::State state; DamageType type; int particles; } cases[] = {
-        {1.0f, Bullet::State::HasCutEnemy, DamageType::Cut, 64},
-        {0.3f, Bullet::State::Impaled, DamageType::Impale, 8},
-        {0.1f, Bullet::State::Deflected, DamageType::Deflect, 8},
+    // A cut sprays every hit particle (64 by default), the other outcomes an eighth. The
+    // threshold (0.2) itself already sticks; only a spent part (ratio 1) is cut.
+    const struct { float ratio; Bullet::State state; DamageType type; int particles; const char* sound; } cases[] = {
+        {1.0f, Bullet::State::HasCutEnemy, DamageType::Cut, 64, "刀で斬る2"},
+        {0.9999f, Bullet::State::Impaled, DamageType::Impale, 8, "弓矢が刺さる"},
+        {0.3f, Bullet::State::Impaled, DamageType::Impale, 8, "弓矢が刺さる"},
+        {0.2f, Bullet::State::Impaled, DamageType::Impale, 8, "弓矢が刺さる"},
+        {0.1999f, Bullet::State::Deflected, DamageType::Deflect, 8, "刀で打ち合う3"},
+        {0.1f, Bullet::State::Deflected, DamageType::Deflect, 8, "刀で打ち合う3"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.ratio);
@@ -131,6 +135,7 @@ TEST_F(BulletTest, TheDamageRatioDecidesTheOutcome) {
         EXPECT_EQ(part->posted[0], c.type);
         EXPECT_EQ(part->registered, c.state == Bullet::State::Impaled);
         EXPECT_EQ(particles->NextIndex() - before, c.particles);
+        EXPECT_TRUE(Sounding(c.sound));
         if (c.state == Bullet::State::Impaled) {
             // A stuck blade leaves no trail.
             blade->ManualUpdate(1.0f);

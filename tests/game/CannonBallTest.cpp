@@ -98,12 +98,6 @@ protected:
         ball->Fire(8.0f);
         return Engine::Ref<CannonBall>(ball);
     }
-    static bool Sounding(const std::string& clip) {
-        auto* sound = Main::Sound();
-        for (int i = 0; sound && i < sound->SeChannelCount(); ++i)
-            if (sound->SeChannel(i).ClipName() == clip) return true;
-        return false;
-    }
 };
 
 TEST_F(CannonBallTest, FliesThroughItsOwnEnemyAndExpiresOnAnother) {

@@ -21,6 +21,7 @@
 #include "engine/sdk/ScratchDataDir.h"
 #include "game/IEnemy.h"
 #include "game/Main.h"
+#include "parvo/hypercasual/SoundManager.h"
 
 class FixtureEnemy : public Engine::Component, public IEnemy {
 public:
@@ -90,6 +91,13 @@ protected:
     void Frame() {
         Engine::Application::RunFrame();
         ++frame;
+    }
+    // Whether a sound-effect channel of the game's sound manager plays this clip now.
+    static bool Sounding(const std::string& clip) {
+        auto* sound = Main::Sound();
+        for (int i = 0; sound && i < sound->SeChannelCount(); ++i)
+            if (sound->SeChannel(i).ClipName() == clip) return true;
+        return false;
     }
     // Frames until `count` levels have ended (or maxFrames have run).
     void RunUntilOutcomes(std::size_t count, long maxFrames = 60 * 60) {
