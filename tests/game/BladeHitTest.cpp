@@ -13,6 +13,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/Bullet.h"
 #include "game/EnemyFixture.h"
+#include "parvo/mesh/Model.h"
 
 namespace {
 
@@ -21,6 +22,15 @@ protected:
     void SetUp() override {
         EnemyWorldTest::SetUp();
         Engine::Physics::SetGravity(Engine::Vector3(0.0f));
+    }
+    // A blade at `at` flying along +z toward the part, at scale 1 (damage 1). Its trigger volume
+    // is off: only the touch a test hands it counts, not what the volume overlaps in a step.
+    static Bullet* Thrown(EnemyPart& part, const Engine::Vector3& at) {
+        Bullet* blade = Blade(at);
+        blade->ManualStart(&part, Engine::Vector3(0.0f), Engine::Vector3(0, 1, 0), at, Engine::Vector3(0, 0, 1), nullptr,
+                           nullptr, 1.0f);
+        blade->collider->SetEnabled(false);
+        return blade;
     }
     static Engine::Vector3 Momentum(const Engine::GameObject& root) {
         std::vector<Engine::Rigidbody*> bodies;
@@ -66,11 +76,7 @@ TEST_F(BladeHitTest, PushesAlongTheFlightAndPassesTheDamageWhereverTheCentreIsAt
         Engine::Physics::Simulate(Step);
 
         const Engine::Vector3 at = hips.WorldCenterOfMass() + Engine::Vector3(0, 0, c.offset);
-        Bullet* blade = Blade(at);
-        blade->ManualStart(&hips, Engine::Vector3(0.0f), Engine::Vector3(0, 1, 0), at, Engine::Vector3(0, 0, 1),
-                           nullptr, nullptr, 1.0f);
-        // Only the touch below counts, not what the blade's volume overlaps while the step runs.
-        blade->collider->SetEnabled(false);
+        Bullet* blade = Thrown(hips, at);
         const float damage = blade->Damage();
         const Engine::Vector3 arriving = blade->Impulse();
         const Engine::Vector3 partVelocity = hips.Velocity();
@@ -92,6 +98,33 @@ TEST_F(BladeHitTest, PushesAlongTheFlightAndPassesTheDamageWhereverTheCentreIsAt
             EXPECT_FLOAT_EQ(blade->Velocity().z, blade->speed);
         }
     }
+}
+
+// A blade that cuts a part with another blade stuck in it: the stuck blade then cuts its half
+// along its own plane and is used up.
+TEST_F(BladeHitTest, ACutAlsoCutsAlongEveryBladeStuckInThePart) {
+    Enemy* enemy = AddEnemy(Engine::Vector3(0, 5, 0));
+    ASSERT_TRUE(enemy);
+    enemy->hips->initialHp = 1.5f;  // the first blade takes two thirds (sticks), the second the rest
+    enemy->settings.deathThreashold = 0.0f;
+    StartLevel();
+    EnemyPart& hips = *enemy->hips;
+    const Engine::Vector3 c = hips.WorldCenterOfMass();
+
+    Bullet* stuck = Thrown(hips, c + Engine::Vector3(0, -0.1f, -0.4f));
+    stuck->OnTriggerEnter(*hips.collider);
+    ASSERT_EQ(stuck->GetState(), Bullet::State::Impaled);
+    // Above the centre: the hips keep the lower half, where the stuck blade sits.
+    Bullet* cutter = Thrown(hips, c + Engine::Vector3(0, 0.1f, -0.4f));
+    cutter->OnTriggerEnter(*hips.collider);
+    EXPECT_EQ(cutter->GetState(), Bullet::State::HasCutEnemy);
+    EXPECT_TRUE(cutter->Alive());
+    EXPECT_FALSE(stuck->Alive());
+    EXPECT_EQ(hips.CutCount(), 2);
+    std::vector<EnemyPart*> parts;
+    enemy->Owner().GetComponentsInChildren(parts);
+    for (const EnemyPart* part : parts)
+        if (part->Model()) EXPECT_TRUE(part->Model()->IsClosed(true)) << part->Owner().Name();
 }
 
 }  // namespace
