@@ -39,9 +39,13 @@ std::vector<std::string> Cannon::SettingProblems() const {
     if (!gunPoint) problems.push_back("gunPoint is missing; the cannon stays silent");
     if (!cannonBallPrefab)
         problems.push_back("cannonBallPrefab is missing; the cannon stays silent");
-    else if (!cannonBallPrefab->RootComponent<CannonBall>())
+    else if (const CannonBall* ball = cannonBallPrefab->RootComponent<CannonBall>(); !ball)
         problems.push_back("cannonBallPrefab \"" + cannonBallPrefab->Path() +
                            "\" has no CannonBall at its root; the cannon stays silent");
+    else if (!ball->body)
+        // Without a body a fired ball would stay where it was fired, neither flying nor expiring.
+        problems.push_back("cannonBallPrefab \"" + cannonBallPrefab->Path() +
+                           "\" has a CannonBall without a body; the cannon stays silent");
     return problems;
 }
 

@@ -217,6 +217,8 @@ TEST_F(CannonTest, DestroyedHolderDropsTheBallAndSilencesTheCannon) {
 
 TEST_F(CannonTest, WithoutAGunPointOrABallTemplateItSaysSoAndStaysSilent) {
     const auto notABall = Engine::Resources::Load<Engine::Template>("Enemies/Parts/Cannon");
+    const auto bodiless = Engine::Resources::Load<Engine::Template>("Enemies/BallWithoutBody");
+    ASSERT_TRUE(bodiless);
     const struct {
         const char* what;
         bool gunPoint;
@@ -225,6 +227,7 @@ TEST_F(CannonTest, WithoutAGunPointOrABallTemplateItSaysSoAndStaysSilent) {
         {"gunPoint is missing", false, cannon->cannonBallPrefab},
         {"cannonBallPrefab is missing", true, nullptr},
         {"\"Enemies/Parts/Cannon\" has no CannonBall at its root", true, notABall},
+        {"\"Enemies/BallWithoutBody\" has a CannonBall without a body", true, bodiless},
     };
     const Engine::Ref<Engine::Transform> gun = cannon->gunPoint;
     for (const auto& c : cases) {
