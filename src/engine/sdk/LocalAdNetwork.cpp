@@ -14,6 +14,7 @@ namespace Engine::Sdk {
 // An ad still up when the network goes would block the screen for good.
 LocalAdNetwork::~LocalAdNetwork() {
     if (StandInScreen* s = screen.Get()) s->Dismiss();
+    if (StandInBanner* b = banner.Get()) b->Dismiss();
 }
 
 LocalAdNetwork::Settings LocalAdNetwork::LoadSettings() {
@@ -140,12 +141,19 @@ void LocalAdNetwork::CreateBannerAtBottomCenter(const std::string& adUnitId) {
     later.After(settings.loadSeconds, [this, adUnitId] { BannerLoaded.Invoke(adUnitId, Info(adUnitId, {})); });
 }
 
-void LocalAdNetwork::SetBannerBackgroundColor(const std::string&, const Color& color) { bannerBackground = color; }
+void LocalAdNetwork::SetBannerBackgroundColor(const std::string&, const Color& color) {
+    bannerBackground = color;
+    if (StandInBanner* b = banner.Get()) b->SetBackground(color);
+}
 
 void LocalAdNetwork::ShowBanner(const std::string& adUnitId) {
     if (bannerShown || adUnitId != bannerUnit) return;
     bannerShown = true;
     ScheduleBannerRevenue(++bannerGeneration);
+    const std::weak_ptr<int> alive = lifetime;
+    banner = StandInBanner::Open(bannerBackground, "Starcut  \u00b7  house ad of " + settings.networkName, [this, alive] {
+        if (!alive.expired()) ClickBanner();
+    });
 }
 
 void LocalAdNetwork::ScheduleBannerRevenue(int generation) {
@@ -161,6 +169,8 @@ void LocalAdNetwork::HideBanner(const std::string& adUnitId) {
     if (adUnitId != bannerUnit) return;
     bannerShown = false;
     ++bannerGeneration;
+    if (StandInBanner* b = banner.Get()) b->Dismiss();
+    banner = nullptr;
 }
 
 void LocalAdNetwork::ClickBanner() {

@@ -3,7 +3,8 @@
 // after a delay, reports a country, fills loads at a rate after a latency, can fail chosen loads
 // and displays, shows a full-screen house ad over the game (blocking every press behind it) with a
 // close button after a countdown, pays a revenue per impression and reports the ad hidden when
-// the player closes it or its time is up. Settings come from
+// the player closes it or its time is up; a shown banner is drawn across the bottom of the screen
+// and a press on it is a banner click. Settings come from
 // assets/Sdk/AdNetwork.json (or the data folder's Sdk/AdNetwork.json). Ad unit ids are account
 // settings: they are never written to the log.
 
@@ -13,6 +14,7 @@
 #include "engine/core/Object.h"
 #include "engine/sdk/AdNetwork.h"
 #include "engine/sdk/DelayedCalls.h"
+#include "engine/sdk/StandInBanner.h"
 #include "engine/sdk/StandInScreen.h"
 
 namespace Engine::Sdk {
@@ -85,6 +87,8 @@ public:
     // The house ad's screen while a full-screen ad shows, else null.
     StandInScreen* Screen() const { return screen.Get(); }
     bool BannerShown() const { return bannerShown; }
+    // The banner on screen while it shows, else null.
+    StandInBanner* Banner() const { return banner.Get(); }
     const Color& BannerBackground() const { return bannerBackground; }
     int LoadRequests() const { return interstitial.loads + rewarded.loads; }
     int InterstitialLoadRequests() const { return interstitial.loads; }
@@ -121,6 +125,7 @@ private:
     Color bannerBackground{};
     DelayedCalls later;
     Ref<StandInScreen> screen;
+    Ref<StandInBanner> banner;
     std::shared_ptr<int> lifetime = std::make_shared<int>(0);  // the screen's callbacks check it
 };
 

@@ -132,3 +132,39 @@ TEST_F(StandInScreenTest, AnAdWithoutACloseButtonShowsNoCountdown) {
     EXPECT_EQ(network.Screen()->CountdownText(), "");
     EXPECT_FALSE(network.Screen()->CloseButtonShown());
 }
+
+// The shown banner lies across the bottom just above the safe area's inset: a press on it is one
+// banner click and reaches nothing behind it, a press below it (in the inset) reaches the game's
+// canvas, and once hidden the banner is gone from the screen.
+TEST_F(StandInScreenTest, TheBannerIsDrawnAboveTheBottomInsetAndTakesItsPresses) {
+    Screen::SetSafeArea({0.0f, 100.0f, 1080.0f, 1820.0f});
+    LocalAdNetwork network({.initializationSeconds = 0.0, .loadSeconds = 0.0, .bannerRefreshSeconds = 0.0});
+    int clicks = 0;
+    network.BannerClicked.Add([&](const std::string&, const auto&) { ++clicks; });
+    network.CreateBannerAtBottomCenter("banner");
+    network.SetBannerBackgroundColor("banner", {0.75f, 0.75f, 0.75f, 0.75f});
+    network.ShowBanner("banner");
+    RunFrames(2);
+    ASSERT_TRUE(network.Banner());
+    Vector2 corners[4];
+    network.Banner()->Strip()->GetCanvasCorners(corners);
+    EXPECT_NEAR(corners[0].x, 0.0f, 0.01f);
+    EXPECT_NEAR(corners[0].y, 100.0f, 0.01f) << "on the inset";
+    EXPECT_NEAR(corners[2].x, 1080.0f, 0.01f) << "across the whole width";
+    EXPECT_NEAR(corners[2].y, 100.0f + Engine::Sdk::StandInBanner::Height, 0.01f);
+
+    Tap({540, 175});
+    RunFrames(1);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(buttonClicks, 0) << "the banner took the press";
+    Tap({540, 50});
+    EXPECT_EQ(buttonClicks, 1) << "below the banner";
+
+    network.HideBanner("banner");
+    RunFrames(1);
+    EXPECT_FALSE(network.Banner());
+    Tap({540, 175});
+    RunFrames(1);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(buttonClicks, 2);
+}
