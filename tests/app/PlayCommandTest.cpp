@@ -142,6 +142,24 @@ TEST_F(PlayCommandTest, BadContentIsLoggedAndPlayGoesOn) {
         EXPECT_NE(log.find(line), std::string::npos) << "missing: " << line << "\nin:\n" << log;
 }
 
+// A broken material is one file's problem: the enemies that use it are drawn in the default
+// material and the level is played, not skipped.
+TEST_F(PlayCommandTest, ABrokenMaterialLeavesTheLevelPlayable) {
+    ScratchDataDir dataDir;
+    std::ostringstream out, err;
+    const std::string assets = std::string(STARCUT_TEST_DATA) + "/broken-material";
+    const std::vector<std::string> args = {"--data-dir", dataDir.Path().string(), "--assets", assets, "play",
+                                           "--table", "23", "--level", "0", "--levels", "1", "--autoplay"};
+    EXPECT_EQ(Starcut::Run(args, out, err), 0) << err.str();
+    ResetEngine();
+    EXPECT_NE(out.str().find("\"template\":\"Levels/Arena/Arena_01\",\"result\":\"cleared\""), std::string::npos)
+        << out.str();
+    std::ifstream in(dataDir.Path() / "starcut.log");
+    const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(log.find(assets + "/Materials/Default/Enemy.json:2"), std::string::npos) << log;
+    EXPECT_NE(log.find("no resource \"Materials/Default/Enemy\"; left empty"), std::string::npos) << log;
+}
+
 TEST_F(PlayCommandTest, StartsWhereItIsToldAndRejectsBadOptions) {
     const auto lines = Play({"--table", "20", "--level", "3", "--levels", "1"});
     ASSERT_EQ(lines.size(), 2u);

@@ -412,7 +412,9 @@ struct FieldTraits<T, std::enable_if_t<HasFields<T>>> {
     static void Copy(const T& source, T& destination, FieldCopyContext& c) { CopyFields(source, destination, c); }
 };
 
-// Resources: the resource path; null or "" for none.
+// Resources: the resource path; null or "" for none. A path that names no usable resource is
+// warned about and read as none, which every user of the field handles, so one missing or broken
+// file (a material, a sound) does not take the whole template with it.
 template <class T>
 struct FieldTraits<std::shared_ptr<T>, std::enable_if_t<std::is_base_of_v<Resource, T>>> {
     static void Read(const nlohmann::json& j, std::shared_ptr<T>& out, const std::string& p, FieldReadContext& c) {
@@ -421,7 +423,7 @@ struct FieldTraits<std::shared_ptr<T>, std::enable_if_t<std::is_base_of_v<Resour
         } else if (!j.is_string()) {
             c.Expected(p, "a resource path", j);
         } else if (!(out = Resources::Load<T>(j.get<std::string>()))) {
-            c.Error(p, "no resource \"" + j.get<std::string>() + "\"");
+            c.Warning(p, "no resource \"" + j.get<std::string>() + "\"; left empty");
         }
     }
     static JsonOut Write(const std::shared_ptr<T>& v, FieldWriteContext&) {

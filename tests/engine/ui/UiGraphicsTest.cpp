@@ -267,8 +267,8 @@ TEST_F(UiGraphicsTest, TemplateRoundTripCopyAndBadSprites) {
     LogRecorder log;
     const auto menu = Resources::Load<Template>("Templates/Menu");
     ASSERT_TRUE(menu);
-    EXPECT_TRUE(log.Contains(LogType::Error, "Menu.json"));
-    EXPECT_TRUE(log.Contains(LogType::Error, "Sprites/NoSuchSprite"));
+    EXPECT_TRUE(log.Contains(LogType::Warning, "Menu.json"));
+    EXPECT_TRUE(log.Contains(LogType::Warning, "Sprites/NoSuchSprite"));
 
     GameObject* live = menu->Instantiate(nullptr);
     RunFrames(1);
