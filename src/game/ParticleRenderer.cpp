@@ -89,10 +89,17 @@ void ParticleRenderer::UpdateParticles() {
     const Engine::Color32* c = colors.data();
     Vertex* out = VertexData();
     for (std::size_t i = 0; i < n; ++i, out += 3) {
-        v[i] *= damping;
-        p[i] += dt * v[i];
-        r[i] *= shrink;
-        WriteParticle(out, p[i], r[i], c[i]);
+        // Component by component through locals: the vertex stores could alias the arrays as
+        // far as the compiler knows (it would load every value again after each store), and a
+        // whole 3-vector copy goes through the stack in pieces that stall the loads after them.
+        const float vx = v[i].x * damping, vy = v[i].y * damping, vz = v[i].z * damping;
+        const float px = p[i].x + dt * vx, py = p[i].y + dt * vy, pz = p[i].z + dt * vz;
+        const float radius = r[i] * shrink;
+        v[i].x = vx, v[i].y = vy, v[i].z = vz;
+        p[i].x = px, p[i].y = py, p[i].z = pz;
+        r[i] = radius;
+        const Vector3 position(px, py, pz);
+        WriteParticle(out, position, radius, c[i]);
     }
 }
 

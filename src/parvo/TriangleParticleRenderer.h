@@ -5,7 +5,10 @@
 // object follows the camera, and the mesh bounds enclose the camera's view, so the particle mesh
 // is never culled while anything of it is visible.
 
+#include <bit>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <span>
 #include <vector>
@@ -30,7 +33,8 @@ public:
         std::uint8_t normalX = 0, normalY = 0, normalZ = 0, normalW = 0;  // the corner mark
         std::uint8_t colorR = 0, colorG = 0, colorB = 0, colorA = 0;
     };
-    static_assert(sizeof(Vertex) == 24);
+    static_assert(sizeof(Vertex) == 24 && offsetof(Vertex, radius) == 12 && offsetof(Vertex, normalX) == 16 &&
+                  offsetof(Vertex, colorR) == 20);
     // 16-bit indices 0 … 3N − 1.
     static constexpr int MaxParticles = 65535 / 3;
 
@@ -75,11 +79,19 @@ protected:
     Vertex* VertexData() { return reinterpret_cast<Vertex*>(vertexBytes.data()); }
     std::size_t ParticleCapacity() const { return vertexBytes.size() / (3 * sizeof(Vertex)); }
     // The three vertices of one particle, whole (corner marks included), so that every byte of
-    // a buffer is written and the stores need not read first.
+    // a buffer is written and the stores need not read first. Each vertex is two stores: the
+    // 16 bytes of centre and radius, and the 8 of corner mark and colour.
     static void WriteParticle(Vertex* three, const Engine::Vector3& position, float radius, Engine::Color32 c) {
-        three[0] = {position, radius, 255, 0, 0, 0, c.r, c.g, c.b, c.a};
-        three[1] = {position, radius, 0, 255, 0, 0, c.r, c.g, c.b, c.a};
-        three[2] = {position, radius, 0, 0, 255, 0, c.r, c.g, c.b, c.a};
+        const float head[4] = {position.x, position.y, position.z, radius};
+        // Mark and colour bytes as one little-endian word: the mark's byte first.
+        const std::uint64_t colour = static_cast<std::uint64_t>(c.r | c.g << 8 | c.b << 16 | static_cast<std::uint32_t>(c.a) << 24) << 32;
+        const std::uint64_t tails[3] = {colour | 0xFFu, colour | 0xFF00u, colour | 0xFF0000u};
+        static_assert(std::endian::native == std::endian::little, "the vertex bytes are written as little-endian words");
+        auto* out = reinterpret_cast<std::byte*>(three);
+        for (int corner = 0; corner < 3; ++corner, out += sizeof(Vertex)) {
+            std::memcpy(out, head, sizeof head);
+            std::memcpy(out + offsetof(Vertex, normalX), &tails[corner], sizeof tails[corner]);
+        }
     }
 
 private:

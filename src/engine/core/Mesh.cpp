@@ -74,7 +74,7 @@ float DecodeComponent(const std::byte* p, VertexAttributeFormat format) {
 }  // namespace
 
 void Mesh::Clear() {
-    ++version;
+    IndicesChanged();
     vertices.clear();
     normals.clear();
     tangents.clear();
@@ -145,7 +145,7 @@ void Mesh::SetUVs(int channel, std::span<const Vector2> values) {
 }
 
 void Mesh::SetSubMeshCount(int count) {
-    ++version;
+    IndicesChanged();
     if (count < 0) throw std::invalid_argument("Mesh: negative sub-mesh count");
     if (count < SubMeshCount()) {
         // The index buffer keeps only the ranges of the sub-meshes that stay.
@@ -178,7 +178,7 @@ std::vector<int> Mesh::GetTriangles(int subMesh) const {
 
 void Mesh::SetIndices(std::span<const int> indices, MeshTopology topology, int subMesh, bool calculateBounds,
                       int baseVertex) {
-    ++version;
+    IndicesChanged();
     if (subMesh < 0 || subMesh >= SubMeshCount()) {
         throw std::out_of_range(fmt::format("Mesh \"{}\": sub-mesh {} outside the {} sub-meshes", name, subMesh,
                                             SubMeshCount()));
@@ -425,7 +425,7 @@ std::vector<Vector4> Mesh::ReadAttribute(VertexAttribute attribute) const {
 }
 
 void Mesh::SetIndexBufferParams(int indexCount, Engine::IndexFormat format) {
-    ++version;
+    IndicesChanged();
     if (indexCount < 0) throw std::invalid_argument("Mesh: negative index count");
     indexBuffer.assign(indexCount, 0);
     indexFormat = format;
@@ -449,12 +449,12 @@ void CopyIndices(std::vector<std::uint32_t>& buffer, std::span<const T> data, in
 }  // namespace
 
 void Mesh::SetIndexBufferData(std::span<const std::uint16_t> data, int destIndexStart) {
-    ++version;
+    IndicesChanged();
     CopyIndices(indexBuffer, data, destIndexStart, name);
 }
 
 void Mesh::SetIndexBufferData(std::span<const std::uint32_t> data, int destIndexStart) {
-    ++version;
+    IndicesChanged();
     if (indexFormat == Engine::IndexFormat::UInt16) {
         for (const std::uint32_t i : data) {
             if (i > 0xFFFF) throw std::out_of_range(fmt::format("Mesh \"{}\": index {} needs 32 bits", name, i));
@@ -464,7 +464,7 @@ void Mesh::SetIndexBufferData(std::span<const std::uint32_t> data, int destIndex
 }
 
 void Mesh::SetSubMesh(int index, const SubMeshDescriptor& descriptor, unsigned flags) {
-    ++version;
+    IndicesChanged();
     if (index < 0 || index >= SubMeshCount()) {
         throw std::out_of_range(fmt::format("Mesh \"{}\": sub-mesh {} outside the {} sub-meshes", name, index,
                                             SubMeshCount()));

@@ -104,6 +104,9 @@ public:
     // Counts the changes of vertices, indices and sub-meshes, so that the renderer uploads a
     // mesh again only when it changed.
     std::uint64_t Version() const { return version; }
+    // Counts the changes of indices and sub-meshes alone (a part of Version()), so that a mesh
+    // whose vertices stream every frame sends its fixed index list once.
+    std::uint64_t IndexVersion() const { return indexVersion; }
 
     // The layout the vertices have: the explicit one, or the one the set channels imply.
     std::vector<VertexAttributeDescriptor> GetVertexAttributes() const;
@@ -139,6 +142,10 @@ public:
 private:
     void CheckChannelSize(std::size_t size, const char* channel) const;
     void LeaveExplicitLayout();
+    void IndicesChanged() {
+        ++version;
+        ++indexVersion;
+    }
     void UpdateSubMeshBounds(SubMeshDescriptor& subMesh) const;
     // The positions as floats: the channel itself, or decoded from the explicit stream into `decoded`.
     std::span<const Vector3> PositionsForBounds(std::vector<Vector3>& decoded) const;
@@ -161,6 +168,7 @@ private:
     Engine::Bounds bounds;
     bool dynamic = false;
     std::uint64_t version = 0;
+    std::uint64_t indexVersion = 0;
 };
 
 }  // namespace Engine

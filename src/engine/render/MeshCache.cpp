@@ -39,14 +39,6 @@ int Slot(VertexAttribute attribute) {
     }
 }
 
-// Channel meshes interleave position, normal, texture coordinate and colour.
-struct ChannelVertex {
-    Vector3 position;
-    Vector3 normal;
-    Vector2 uv;
-    Color32 color;
-};
-
 }  // namespace
 
 const CachedMesh* MeshCache::Get(const std::shared_ptr<Mesh>& mesh) {
@@ -69,7 +61,11 @@ const CachedMesh* MeshCache::Get(const std::shared_ptr<Mesh>& mesh) {
 
 void MeshCache::Upload(const Mesh& mesh, CachedMesh& entry) {
     entry.version = mesh.Version();
-    const int count = mesh.VertexCount();
+    UploadVertices(mesh, entry);
+    if (entry.indexVersion != mesh.IndexVersion()) UploadIndices(mesh, entry);
+}
+
+void MeshCache::UploadVertices(const Mesh& mesh, CachedMesh& entry) {
     if (mesh.Vertices().empty()) {
         // Explicit layout: stream 0 as it is.
         std::vector<Gl::VertexAttributeLayout> layout;
@@ -83,42 +79,52 @@ void MeshCache::Upload(const Mesh& mesh, CachedMesh& entry) {
         }
         entry.gpu->SetVertices(mesh.VertexBufferData(0), static_cast<std::size_t>(mesh.GetVertexBufferStride(0)), layout,
                                mesh.IsDynamic());
-    } else {
-        std::vector<ChannelVertex> vertices(static_cast<std::size_t>(count));
-        const auto& normals = mesh.Normals();
-        const auto& uvs = mesh.Uv(0);
-        const auto& colors = mesh.Colors32();
-        for (std::size_t i = 0; i < vertices.size(); ++i) {
-            vertices[i].position = mesh.Vertices()[i];
-            vertices[i].normal = i < normals.size() ? normals[i] : Vector3(0, 1, 0);
-            vertices[i].uv = i < uvs.size() ? uvs[i] : Vector2(0.0f);
-            vertices[i].color = i < colors.size() ? colors[i] : Color32{255, 255, 255, 255};
-        }
-        const std::vector<Gl::VertexAttributeLayout> layout{
-            {0, 3, GL_FLOAT, false, offsetof(ChannelVertex, position)},
-            {1, 3, GL_FLOAT, false, offsetof(ChannelVertex, normal)},
-            {2, 2, GL_FLOAT, false, offsetof(ChannelVertex, uv)},
-            {3, 4, GL_UNSIGNED_BYTE, true, offsetof(ChannelVertex, color)},
-        };
-        entry.gpu->SetVertices(std::as_bytes(std::span<const ChannelVertex>(vertices)), sizeof(ChannelVertex), layout,
-                               mesh.IsDynamic());
+        entry.hasBounds = false;
+        return;
     }
+    const auto& positions = mesh.Vertices();
+    const auto& normals = mesh.Normals();
+    const auto& uvs = mesh.Uv(0);
+    const auto& colors = mesh.Colors32();
+    vertexScratch.resize(positions.size());
+    Vector3 lo = positions.front(), hi = positions.front();
+    for (std::size_t i = 0; i < vertexScratch.size(); ++i) {
+        vertexScratch[i].position = positions[i];
+        vertexScratch[i].normal = i < normals.size() ? normals[i] : Vector3(0, 1, 0);
+        vertexScratch[i].uv = i < uvs.size() ? uvs[i] : Vector2(0.0f);
+        vertexScratch[i].color = i < colors.size() ? colors[i] : Color32{255, 255, 255, 255};
+        lo = glm::min(lo, positions[i]);
+        hi = glm::max(hi, positions[i]);
+    }
+    entry.hasBounds = true;
+    entry.bounds = Bounds::FromMinMax(lo, hi);
+    static const std::vector<Gl::VertexAttributeLayout> layout{
+        {0, 3, GL_FLOAT, false, offsetof(ChannelVertex, position)},
+        {1, 3, GL_FLOAT, false, offsetof(ChannelVertex, normal)},
+        {2, 2, GL_FLOAT, false, offsetof(ChannelVertex, uv)},
+        {3, 4, GL_UNSIGNED_BYTE, true, offsetof(ChannelVertex, color)},
+    };
+    entry.gpu->SetVertices(std::as_bytes(std::span<const ChannelVertex>(vertexScratch)), sizeof(ChannelVertex), layout,
+                           mesh.IsDynamic());
+}
 
+void MeshCache::UploadIndices(const Mesh& mesh, CachedMesh& entry) {
+    entry.indexVersion = mesh.IndexVersion();
+    ++indexUploads;
     // Base vertices are added here, since OpenGL ES 3.0 draws without them.
     const std::vector<std::uint32_t>& source = mesh.IndexBuffer();
-    std::vector<std::uint32_t> indices;
-    indices.reserve(source.size());
+    indexScratch.clear();
     entry.subMeshes.clear();
     for (int k = 0; k < mesh.SubMeshCount(); ++k) {
         const SubMeshDescriptor& d = mesh.GetSubMesh(k);
-        GpuSubMesh sub{GlMode(d.topology), indices.size(), 0};
+        GpuSubMesh sub{GlMode(d.topology), indexScratch.size(), 0};
         if (d.topology != MeshTopology::Quads)
             for (int i = d.indexStart; i < d.indexStart + d.indexCount && i < static_cast<int>(source.size()); ++i)
-                indices.push_back(source[static_cast<std::size_t>(i)] + static_cast<std::uint32_t>(d.baseVertex));
-        sub.indexCount = indices.size() - sub.indexStart;
+                indexScratch.push_back(source[static_cast<std::size_t>(i)] + static_cast<std::uint32_t>(d.baseVertex));
+        sub.indexCount = indexScratch.size() - sub.indexStart;
         entry.subMeshes.push_back(sub);
     }
-    entry.gpu->SetIndices(indices);
+    entry.gpu->SetIndices(indexScratch);
 }
 
 void MeshCache::EndFrame() {
@@ -132,6 +138,7 @@ void MeshCache::EndFrame() {
         }
     }
     uploads = 0;
+    indexUploads = 0;
 }
 
 int MeshCache::Allocations() const {

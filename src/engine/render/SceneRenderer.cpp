@@ -7,6 +7,7 @@
 
 #include <epoxy/gl.h>
 #include <fmt/format.h>
+#include <glm/gtc/type_ptr.hpp>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -15,6 +16,7 @@
 #include "engine/core/World.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ClipCulling.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
@@ -32,18 +34,6 @@
 namespace Engine {
 namespace {
 
-// Everything live that draws this frame, gathered once.
-struct SceneContents {
-    struct Item {
-        const MeshRenderer* renderer;
-        std::shared_ptr<Mesh> mesh;
-        Matrix4x4 model;
-    };
-    std::vector<Item> meshes;
-    std::vector<const LineRenderer*> lines;
-    const Light* light = nullptr;
-};
-
 // Every T on active objects of every loaded scene.
 template <class T>
 void Gather(std::vector<T*>& out) {
@@ -57,30 +47,68 @@ void Gather(std::vector<T*>& out) {
     }
 }
 
-SceneContents GatherScene() {
-    SceneContents contents;
-    std::vector<MeshRenderer*> renderers;
-    Gather(renderers);
-    for (const MeshRenderer* r : renderers) {
-        if (!r->Enabled()) continue;
-        const MeshFilter* filter = r->Owner().GetComponent<MeshFilter>();
-        if (!filter || !filter->SharedMesh()) continue;
-        contents.meshes.push_back({r, filter->SharedMesh(), r->GetTransform().LocalToWorldMatrix()});
-    }
-    std::vector<LineRenderer*> lines;
-    Gather(lines);
-    for (const LineRenderer* l : lines)
-        if (l->Enabled() && l->PositionCount() >= 2) contents.lines.push_back(l);
-    contents.light = Light::Active();
-    return contents;
-}
-
 enum class ShaderKind { Lit, Unlit, Particle };
 
 ShaderKind KindOf(const Material& material) {
     if (material.Shader() == "Particle") return ShaderKind::Particle;
     if (material.Shader() == "Unlit" || material.Shader() == "Line") return ShaderKind::Unlit;
     return ShaderKind::Lit;
+}
+
+// One sub-mesh of a renderer with the material it is drawn with.
+struct SubDraw {
+    const Material* material;
+    ShaderKind kind;
+    GpuSubMesh range;
+};
+
+// A mesh renderer as this frame draws it, its GPU mesh current.
+struct DrawItem {
+    const MeshRenderer* renderer;
+    const CachedMesh* gpu;
+    Matrix4x4 model;
+    std::size_t firstSub, subCount;  // into the frame's sub-draws
+};
+
+// Everything live that draws this frame, gathered once; kept between frames for its storage.
+struct SceneContents {
+    std::vector<DrawItem> items;
+    std::vector<SubDraw> subs;
+    std::vector<const LineRenderer*> lines;
+    const Light* light = nullptr;
+    // Scratch of the gathering.
+    std::vector<MeshRenderer*> renderers;
+    std::vector<LineRenderer*> allLines;
+
+    void Gather(MeshCache& meshes) {
+        items.clear();
+        subs.clear();
+        lines.clear();
+        renderers.clear();
+        allLines.clear();
+        Engine::Gather(renderers);
+        for (const MeshRenderer* r : renderers) {
+            if (!r->Enabled()) continue;
+            const MeshFilter* filter = r->Owner().GetComponent<MeshFilter>();
+            if (!filter || !filter->SharedMesh()) continue;
+            const CachedMesh* gpu = meshes.Get(filter->SharedMesh());
+            if (!gpu) continue;
+            items.push_back({r, gpu, r->GetTransform().LocalToWorldMatrix(), subs.size(), gpu->subMeshes.size()});
+            for (std::size_t k = 0; k < gpu->subMeshes.size(); ++k) {
+                const Material* material = r->MaterialFor(static_cast<int>(k)).get();
+                subs.push_back({material, KindOf(*material), gpu->subMeshes[k]});
+            }
+        }
+        Engine::Gather(allLines);
+        for (const LineRenderer* l : allLines)
+            if (l->Enabled() && l->PositionCount() >= 2) lines.push_back(l);
+        light = Light::Active();
+    }
+};
+
+// Whether a pass through `clip` (projection × view) can see anything of the item.
+bool Visible(const DrawItem& item, const Matrix4x4& clip) {
+    return !item.gpu->hasBounds || !OutsideClipVolume(clip * item.model, item.gpu->bounds);
 }
 
 // Camera-facing strip through a line's points: two vertices per point.
@@ -122,6 +150,12 @@ void AppendStrip(const LineRenderer& line, const Vector3& eye, std::vector<LineV
 struct SceneRenderer::State {
     bool initialized = false;
     std::optional<Gl::ShaderProgram> lit, depth, color, particle, post;
+    // The uniforms set per draw, looked up once.
+    struct {
+        GLint model, normalMatrix, receiveShadows, unlit, color, emission, textureScale;
+    } litAt{};
+    GLint lightModelAt = -1, scaleFactorAt = -1;
+    SceneContents scene;
     Gl::ColorTarget target;
     std::array<Gl::DepthTarget, 2> shadowMaps;
     MeshCache meshes;
@@ -165,6 +199,11 @@ bool SceneRenderer::Initialize(std::string& error) {
     s.lit->Set("uShadow0", 1);
     s.lit->Set("uShadow1", 2);
     s.lit->Set("uMainTex", 0);
+    s.litAt = {s.lit->Location("uModel"),    s.lit->Location("uNormalMatrix"), s.lit->Location("uReceiveShadows"),
+               s.lit->Location("uUnlit"),    s.lit->Location("uColor"),        s.lit->Location("uEmission"),
+               s.lit->Location("uTextureScale")};
+    s.lightModelAt = s.depth->Location("uLightModel");
+    s.scaleFactorAt = s.particle->Location("uScaleFactor");
     s.post->Use();
     s.post->Set("uPicture", 0);
     glUseProgram(0);
@@ -195,12 +234,14 @@ void SceneRenderer::Render(Camera* camera, const Viewport& viewport) {
     s.stats.targetHeight = height;
     s.stats.samples = samples;
 
-    const SceneContents scene = camera ? GatherScene() : SceneContents{};
+    SceneContents& scene = s.scene;
+    if (camera) scene.Gather(s.meshes);
+    else scene = SceneContents{};
     // The camera tells callers (particle sizing) the height it really renders at.
     const bool fullSize = width == Screen::Width() && height == Screen::Height();
     if (camera) camera->SetTargetTextureSize(fullSize ? 0 : width, fullSize ? 0 : height);
 
-    // Shadow maps.
+    // Shadow maps: each cascade draws the casters its light volume holds.
     ShadowCascades cascades;
     if (camera && scene.light && scene.light->shadows && pipeline.ShadowDistance() > 0.0f) {
         cascades = ShadowCascades::Fit(*camera, scene.light->Direction(), pipeline.ShadowCascadeCount(), pipeline.ShadowDistance());
@@ -213,14 +254,18 @@ void SceneRenderer::Render(Camera* camera, const Viewport& viewport) {
             s.shadowMaps[c].Ensure(pipeline.MainLightShadowmapResolution());
             s.shadowMaps[c].Bind();
             glClear(GL_DEPTH_BUFFER_BIT);
-            for (const auto& item : scene.meshes) {
+            const Matrix4x4& lightClip = cascades.worldToLightClip[c];
+            for (const DrawItem& item : scene.items) {
                 if (!item.renderer->castShadows) continue;
-                const CachedMesh* gpu = s.meshes.Get(item.mesh);
-                if (!gpu) continue;
-                s.depth->Set("uLightModel", cascades.worldToLightClip[c] * item.model);
-                for (std::size_t k = 0; k < gpu->subMeshes.size(); ++k) {
-                    if (KindOf(*item.renderer->MaterialFor(static_cast<int>(k))) == ShaderKind::Particle) continue;
-                    gpu->gpu->Draw(gpu->subMeshes[k].mode, gpu->subMeshes[k].indexStart, gpu->subMeshes[k].indexCount);
+                const Matrix4x4 lightModel = lightClip * item.model;
+                if (item.gpu->hasBounds && OutsideClipVolume(lightModel, item.gpu->bounds)) continue;
+                bool matrixSet = false;
+                for (std::size_t k = item.firstSub; k < item.firstSub + item.subCount; ++k) {
+                    const SubDraw& sub = scene.subs[k];
+                    if (sub.kind == ShaderKind::Particle) continue;
+                    if (!matrixSet) glUniformMatrix4fv(s.lightModelAt, 1, GL_FALSE, glm::value_ptr(lightModel));
+                    matrixSet = true;
+                    item.gpu->gpu->Draw(sub.range.mode, sub.range.indexStart, sub.range.indexCount);
                     ++s.stats.drawCalls;
                 }
             }
@@ -237,6 +282,7 @@ void SceneRenderer::Render(Camera* camera, const Viewport& viewport) {
     if (camera) {
         const Matrix4x4 view = camera->WorldToCameraMatrix();
         const Matrix4x4 projection = camera->ProjectionMatrix();
+        const Matrix4x4 viewProjection = projection * view;
         glEnable(GL_DEPTH_TEST);
         glDepthMask(GL_TRUE);
         // World space is left-handed and the camera mirrors it into OpenGL's eye space, so
@@ -266,27 +312,41 @@ void SceneRenderer::Render(Camera* camera, const Viewport& viewport) {
         }
         glActiveTexture(GL_TEXTURE0);
 
-        std::vector<std::pair<const SceneContents::Item*, std::size_t>> particles;
-        for (const auto& item : scene.meshes) {
-            const CachedMesh* gpu = s.meshes.Get(item.mesh);
-            if (!gpu) continue;
-            s.lit->Set("uModel", item.model);
-            s.lit->Set("uNormalMatrix", glm::transpose(glm::inverse(item.model)));
-            s.lit->Set("uReceiveShadows", item.renderer->receiveShadows ? 1 : 0);
-            for (std::size_t k = 0; k < gpu->subMeshes.size(); ++k) {
-                const Material& material = *item.renderer->MaterialFor(static_cast<int>(k));
-                const ShaderKind kind = KindOf(material);
-                if (kind == ShaderKind::Particle) {
-                    particles.emplace_back(&item, k);
+        // Uniforms a draw shares with the one before are not sent again.
+        const Material* lastMaterial = nullptr;
+        int lastReceive = -1;
+        std::vector<std::pair<const DrawItem*, const SubDraw*>> particles;
+        for (const DrawItem& item : scene.items) {
+            if (!Visible(item, viewProjection)) continue;
+            bool matricesSet = false;
+            for (std::size_t k = item.firstSub; k < item.firstSub + item.subCount; ++k) {
+                const SubDraw& sub = scene.subs[k];
+                if (sub.kind == ShaderKind::Particle) {
+                    particles.emplace_back(&item, &sub);
                     continue;
                 }
-                s.lit->Set("uUnlit", kind == ShaderKind::Unlit ? 1 : 0);
-                s.lit->Set("uColor", material.GetColor(Material::MainColor));
-                const Color emission = material.GetColor(Material::EmissionColor);
-                s.lit->Set("uEmission", Color{emission.r, emission.g, emission.b, 0.0f});
-                s.lit->Set("uTextureScale", material.TextureScale());
-                s.textures.Get(material).Bind(0);
-                gpu->gpu->Draw(gpu->subMeshes[k].mode, gpu->subMeshes[k].indexStart, gpu->subMeshes[k].indexCount);
+                if (!matricesSet) {
+                    const Matrix4x4 normalMatrix = glm::transpose(glm::inverse(item.model));
+                    glUniformMatrix4fv(s.litAt.model, 1, GL_FALSE, glm::value_ptr(item.model));
+                    glUniformMatrix4fv(s.litAt.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+                    matricesSet = true;
+                }
+                const int receive = item.renderer->receiveShadows ? 1 : 0;
+                if (receive != lastReceive) glUniform1i(s.litAt.receiveShadows, receive);
+                lastReceive = receive;
+                if (sub.material != lastMaterial) {
+                    const Material& material = *sub.material;
+                    glUniform1i(s.litAt.unlit, sub.kind == ShaderKind::Unlit ? 1 : 0);
+                    const Color color = material.GetColor(Material::MainColor);
+                    glUniform4f(s.litAt.color, color.r, color.g, color.b, color.a);
+                    const Color emission = material.GetColor(Material::EmissionColor);
+                    glUniform4f(s.litAt.emission, emission.r, emission.g, emission.b, 0.0f);
+                    const Vector2 scale = material.TextureScale();
+                    glUniform2f(s.litAt.textureScale, scale.x, scale.y);
+                    s.textures.Get(material).Bind(0);
+                    lastMaterial = sub.material;
+                }
+                item.gpu->gpu->Draw(sub.range.mode, sub.range.indexStart, sub.range.indexCount);
                 ++s.stats.drawCalls;
             }
         }
@@ -322,11 +382,9 @@ void SceneRenderer::Render(Camera* camera, const Viewport& viewport) {
             s.particle->Use();
             s.particle->Set("uView", view);
             s.particle->Set("uProjection", projection);
-            for (const auto& [item, k] : particles) {
-                const CachedMesh* gpu = s.meshes.Get(item->mesh);
-                const Material& material = *item->renderer->MaterialFor(static_cast<int>(k));
-                s.particle->Set("uScaleFactor", material.GetFloat("_ScaleFactor"));
-                gpu->gpu->Draw(gpu->subMeshes[k].mode, gpu->subMeshes[k].indexStart, gpu->subMeshes[k].indexCount);
+            for (const auto& [item, sub] : particles) {
+                glUniform1f(s.scaleFactorAt, sub->material->GetFloat("_ScaleFactor"));
+                item->gpu->gpu->Draw(sub->range.mode, sub->range.indexStart, sub->range.indexCount);
                 ++s.stats.drawCalls;
             }
         }
@@ -335,6 +393,7 @@ void SceneRenderer::Render(Camera* camera, const Viewport& viewport) {
     }
     s.target.Resolve();
     s.stats.meshUploads = s.meshes.UploadsThisFrame();
+    s.stats.indexUploads = s.meshes.IndexUploadsThisFrame();
     s.stats.textureUploads = s.textures.Uploads();
     s.meshes.EndFrame();
     s.textures.EndFrame();

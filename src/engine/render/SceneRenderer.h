@@ -27,6 +27,7 @@ public:
     struct FrameStats {
         int drawCalls = 0;
         int meshUploads = 0;
+        int indexUploads = 0;  // mesh uploads that sent the index list too
         int textureUploads = 0;
         int targetWidth = 0;   // the off-screen target
         int targetHeight = 0;

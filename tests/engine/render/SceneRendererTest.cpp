@@ -204,6 +204,58 @@ TEST_F(SceneRendererTest, UnchangedMeshesAreNotUploadedAgain) {
     EXPECT_GT(c.g, c.r + 0.2f);
 }
 
+TEST_F(SceneRendererTest, AStreamedMeshSendsItsIndicesOnceAndIsCulledWhereItIsNow) {
+    // Vertices rewritten each frame, indices not: the vertices are sent again, the indices not.
+    const Mesh& sphere = *PrimitiveMeshes::Get("Sphere");
+    auto streamed = std::make_shared<Mesh>(sphere);
+    streamed->MarkDynamic();
+    const auto shifted = [&](float dx) {
+        std::vector<Vector3> moved(sphere.Vertices());
+        for (Vector3& p : moved) p.x += dx;
+        streamed->SetVertices(moved);
+    };
+    shifted(300.0f);  // far out of the view to start with
+    GameObject* o = Solid("Streamed", "Sphere", {3, 1, 0}, {1, 1, 1}, Colored("Cut", {0.1f, 0.8f, 0.1f, 1}));
+    o->GetComponent<MeshFilter>()->SetSharedMesh(streamed);
+    Frame();
+    const int outOfView = view->Renderer().LastFrame().drawCalls;
+    EXPECT_GT(view->Renderer().LastFrame().indexUploads, 0);
+
+    shifted(0.0f);
+    const Picture image = Frame();
+    EXPECT_EQ(view->Renderer().LastFrame().meshUploads, 1);
+    EXPECT_EQ(view->Renderer().LastFrame().indexUploads, 0);
+    EXPECT_GT(view->Renderer().LastFrame().drawCalls, outOfView);
+    const Color c = At(image, {3, 1, 0});
+    EXPECT_GT(c.g, c.r + 0.2f);
+
+    const std::vector<int> triangles = sphere.GetTriangles(0);
+    streamed->SetTriangles(std::span<const int>(triangles).first(30), 0);
+    Frame();
+    EXPECT_EQ(view->Renderer().LastFrame().indexUploads, 1);
+}
+
+TEST_F(SceneRendererTest, PassesSkipWhatTheyCannotSeeButAShadowFromOutOfViewStays) {
+    auto settings = std::make_shared<RenderPipelineSettings>();
+    settings->SetShadowCascadeCount(2);
+    settings->SetShadowDistance(50.0f);
+    Graphics::SetActivePipeline(settings);
+    // The light travels toward −x, down and +z: from (10, 20, −8) a shadow falls on (2, 0, 2).
+    const Vector3 ground(2, 0, 2);
+    Frame();
+    const int drawCalls = view->Renderer().LastFrame().drawCalls;
+    const float lit = Brightness(At(Frame(), ground));
+
+    Solid("FarAway", "Cube", {300, 1, 300}, {2, 2, 2}, Colored("Far", {1, 1, 0, 1}));
+    Frame();
+    EXPECT_EQ(view->Renderer().LastFrame().drawCalls, drawCalls);
+
+    Solid("Overhead", "Cube", {10, 20, -8}, {3, 3, 3}, Colored("Over", {1, 1, 0, 1}));
+    const Vector3 seen = camera->WorldToViewportPoint({10, 20, -8});
+    ASSERT_TRUE(seen.x < 0 || seen.x > 1 || seen.y < 0 || seen.y > 1) << "the caster must be out of view";
+    EXPECT_LT(Brightness(At(Frame(), ground)), lit - 0.1f);
+}
+
 TEST_F(SceneRendererTest, TexturesRepeatByTheirScaleAndAMissingOneLeavesTheColour) {
     // A black-and-white checker of 2 × 2 texels on the floor; more repeats show more edges.
     ScratchDataDir assets;

@@ -62,14 +62,12 @@ void GpuMesh::Draw(GLenum mode, std::size_t indexStart, std::size_t count) const
     glBindVertexArray(vao);
     glDrawElements(mode, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
                    reinterpret_cast<const void*>(indexStart * sizeof(std::uint32_t)));
-    glBindVertexArray(0);
 }
 
 void GpuMesh::DrawArrays(GLenum mode, std::size_t first, std::size_t count) const {
     if (count == 0 || stride == 0 || (first + count) * stride > vertexBytes) return;
     glBindVertexArray(vao);
     glDrawArrays(mode, static_cast<GLint>(first), static_cast<GLsizei>(count));
-    glBindVertexArray(0);
 }
 
 }  // namespace Engine::Gl

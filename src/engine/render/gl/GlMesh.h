@@ -31,6 +31,8 @@ public:
     void SetVertices(std::span<const std::byte> data, std::size_t stride, const std::vector<VertexAttributeLayout>& attributes,
                      bool dynamic);
     void SetIndices(std::span<const std::uint32_t> indices);
+    // Draws leave the vertex array bound, so that the next draw of the same mesh (a shadow pass
+    // after another) needs no switch; every call here binds its own array before using it.
     void Draw(GLenum mode, std::size_t indexStart, std::size_t indexCount) const;
     // Draws vertices in order, without indices.
     void DrawArrays(GLenum mode, std::size_t first, std::size_t count) const;
