@@ -187,7 +187,7 @@ void Enemy::ManualFixedUpdate(float deltaTime, const Vector3& playerHeadPosition
             punch = Engine::Random::Value() < settings.punchProbability * dt;
         }
         if (punch) {
-            const Vector3 f = arm.part->BodyTransform().Forward() * settings.punchStrength;
+            const Vector3 f = arm.part->BodyTransform().Forward() * (settings.punchStrength * arm.part->ControlScale());
             arm.part->AddForce(h * f, ForceMode::Impulse);
             hipsPart->AddForce(-h * f, ForceMode::Impulse);
         }

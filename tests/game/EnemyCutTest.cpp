@@ -302,15 +302,16 @@ TEST_F(EnemyCutTest, ManyCutsInOneStepLeaveAValidFigure) {
 
 // The shipped walker, standing under control, cut level a few millimetres from a pivot (the half
 // kept on the joint weighs grams next to the limb above it) or from a free end (the free piece
-// does): for two seconds no body of the figure or its pieces moves faster than a fall would make
+// does): for four seconds no body of the figure or its pieces moves faster than a fall would make
 // it, and the figure stays on its feet. Fixed controller gains on such a sliver, a full walking
-// force on it, or a full separating impulse threw bodies at up to 1e8 m/s.
+// force or punch on it, or a full separating impulse threw bodies at up to 1e8 m/s.
 TEST_F(EnemyCutTest, ACutLeavingASliverKeepsTheFigureCalm) {
     const struct { const char* name; Engine::Ref<EnemyPart> Enemy::*slot; float fromPivot; } cuts[] = {
         {"upper leg at the hip", &Enemy::upperLegL, 0.005f},
         {"lower leg at the knee", &Enemy::lowerLegL, 0.01f},
         {"head at the neck", &Enemy::head, 0.01f},
         {"shield arm at the shoulder", &Enemy::upperArmL, 0.01f},
+        {"punching arm at the elbow", &Enemy::lowerArmL, 0.005f},
         {"lower leg at the foot", &Enemy::lowerLegR, 0.495f},
     };
     for (const auto& cut : cuts) {
@@ -333,7 +334,7 @@ TEST_F(EnemyCutTest, ACutLeavingASliverKeepsTheFigureCalm) {
         EXPECT_LT(std::min(part.Mass(), dynamic_cast<EnemyPart*>(piece)->Mass()), 0.01f);
 
         float fastest = 0.0f;
-        for (int i = 0; i < 240; ++i) {
+        for (int i = 0; i < 480; ++i) {  // long enough for each arm to punch (every 1 to 3 s)
             StepPhysics(1);
             std::vector<Engine::Rigidbody*> bodies;
             enemy->Owner().GetComponentsInChildren(bodies);
