@@ -24,20 +24,38 @@ std::optional<Engine::Vector3> PickPartPoint(const std::vector<Engine::Vector3>&
     return points[1 + static_cast<std::size_t>(turn / 2) % (points.size() - 1)];
 }
 
-std::optional<Engine::Vector3> AutoplayBot::PickTarget(const Main& main) {
+std::optional<Engine::Vector2> AutoplayBot::PickTarget(const Main& main, const Engine::Camera& camera, float width,
+                                                      float height) {
     const Level* level = main.CurrentLevel();
     if (!level || !level->GetPlayer()) return std::nullopt;
+    const auto onScreen = [&](const Engine::Vector3& world) -> std::optional<Engine::Vector2> {
+        const Engine::Vector3 p = camera.WorldToScreenPoint(world);
+        if (p.z <= 0.0f || p.x < 0.0f || p.y < 0.0f || p.x >= width || p.y >= height) return std::nullopt;
+        return Engine::Vector2(p.x, p.y);
+    };
+    // The nearest enemy first, then the other required ones: a stroke goes at a part in view,
+    // the one of this turn when it can be seen.
     float distance = 0.0f;
-    if (const IEnemy* enemy = level->FindNearestEnemy(distance, level->GetPlayer()->HeadPosition())) {
+    std::vector<const IEnemy*> enemies;
+    if (const IEnemy* nearest = level->FindNearestEnemy(distance, level->GetPlayer()->HeadPosition())) {
+        enemies.push_back(nearest);
+        for (const IEnemy* enemy : level->Enemies())
+            if (enemy != nearest && enemy->Active() && !enemy->Optional()) enemies.push_back(enemy);
+    }
+    const int turn = partTurn++;
+    for (const IEnemy* enemy : enemies) {
         std::vector<Engine::Vector3> points;
         enemy->CollectPartPoints(points);
-        if (const auto point = PickPartPoint(points, partTurn++)) return point;
-        return enemy->CenterBodyPosition();
+        if (points.empty()) points.push_back(enemy->CenterBodyPosition());
+        if (const auto point = onScreen(*PickPartPoint(points, turn))) return point;
+        for (const Engine::Vector3& other : points)
+            if (const auto point = onScreen(other)) return point;
     }
+    if (!enemies.empty()) return std::nullopt;
     const auto& obstacles = level->Unbreakables();
     if (obstacles.empty()) return std::nullopt;
     const Unbreakable* obstacle = obstacles[static_cast<std::size_t>(obstacleTurn++) % obstacles.size()];
-    return obstacle->GetTransform().Position();
+    return onScreen(obstacle->GetTransform().Position());
 }
 
 void AutoplayBot::PlanStroke(const Engine::Vector2& target, float width, float height) {
@@ -73,12 +91,11 @@ std::vector<Engine::PointerEvent> AutoplayBot::NextFrame(const Main& main) {
     }
     wait = PauseFrames;
     const Engine::Camera* camera = main.mainCamera.Get();
-    const std::optional<Engine::Vector3> target = camera ? PickTarget(main) : std::nullopt;
-    if (!target) return {};
-    const Engine::Vector3 screen = camera->WorldToScreenPoint(*target);
+    if (!camera) return {};
     const float width = static_cast<float>(Engine::Screen::Width());
     const float height = static_cast<float>(Engine::Screen::Height());
-    if (screen.z <= 0.0f || screen.x < 0.0f || screen.y < 0.0f || screen.x >= width || screen.y >= height) return {};
-    PlanStroke(Engine::Vector2(screen.x, screen.y), width, height);
+    const std::optional<Engine::Vector2> target = PickTarget(main, *camera, width, height);
+    if (!target) return {};
+    PlanStroke(*target, width, height);
     return NextFrame(main);
 }

@@ -4,7 +4,8 @@
 // across what it sees with pointer events, the way a finger would: press, a few moves, release;
 // every third stroke bends sharply halfway, for the curve gesture. Every other stroke goes at the
 // enemy's body (its first part point, the hips), the rest at its other parts (head, legs, arms) in
-// turn. It never touches the blade or the player.
+// turn; a part out of the picture gives way to another of that enemy's parts in view, then to the
+// other required enemies'. It never touches the blade or the player.
 
 #include <optional>
 #include <vector>
@@ -13,6 +14,9 @@
 #include "engine/platform/PointerEvents.h"
 
 class Main;
+namespace Engine {
+class Camera;
+}
 
 class AutoplayBot {
 public:
@@ -20,7 +24,8 @@ public:
     std::vector<Engine::PointerEvent> NextFrame(const Main& main);
 
 private:
-    std::optional<Engine::Vector3> PickTarget(const Main& main);
+    // Where the next stroke goes on the screen: none when nothing to throw at is in view.
+    std::optional<Engine::Vector2> PickTarget(const Main& main, const Engine::Camera& camera, float width, float height);
     void PlanStroke(const Engine::Vector2& target, float width, float height);
 
     std::vector<std::vector<Engine::PointerEvent>> plan;  // one entry per coming frame

@@ -63,12 +63,22 @@ TEST_F(PlayCommandTest, EveryLevelEndsWithAResultAndTheRunRepeats) {
     EXPECT_EQ(Play({"--levels", "5", "--seed", "1"})[5]["hash"], summary["hash"]);
 }
 
-TEST_F(PlayCommandTest, TheBotCutsDownTheFirstArenaWalkerBeforeItArrives) {
-    const auto lines = Play({"--headless", "--autoplay", "--table", "23", "--levels", "1", "--seed", "1"});
-    ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[0]["template"], "Levels/Arena/Arena_01");
-    EXPECT_EQ(lines[0]["result"], "cleared");
-    EXPECT_GT(lines[0]["hits"]["cut"].get<int>(), 0);
+TEST_F(PlayCommandTest, TheBotClearsTheFirstAndTheLastArenaLevelsByCutting) {
+    // The last one has four enemies (the giant and the turret among them) on both sides of a wall:
+    // all of them are in the picture from the start, and the bot aims only at what it can see.
+    const struct {
+        const char* level;
+        const char* templateName;
+    } cases[] = {{"0", "Levels/Arena/Arena_01"}, {"3", "Levels/Arena/Arena_04"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.templateName);
+        const auto lines =
+            Play({"--headless", "--autoplay", "--table", "23", "--level", c.level, "--levels", "1", "--seed", "1"});
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_EQ(lines[0]["template"], c.templateName);
+        EXPECT_EQ(lines[0]["result"], "cleared");
+        EXPECT_GT(lines[0]["hits"]["cut"].get<int>(), 0);
+    }
 }
 
 TEST_F(PlayCommandTest, EachLevelThatRunsOutOfTimeIsMovedOnOnce) {
