@@ -34,9 +34,10 @@ bool ParseName(const std::string& name, Sample& out) {
             start = i + 1;
         }
     }
-    // Fixed iterations and explicit repetitions add "iterations:N" and "repeats:N" parts after the
-    // size; the aggregate suffix follows the last of them.
-    while (parts.size() > 4 && (parts.back().rfind("repeats:", 0) == 0 || parts.back().rfind("iterations:", 0) == 0))
+    // Fixed iterations, explicit repetitions and manual timing add "iterations:N", "repeats:N" and
+    // "manual_time" parts after the size; the aggregate suffix follows the last of them.
+    while (parts.size() > 4 && (parts.back().rfind("repeats:", 0) == 0 || parts.back().rfind("iterations:", 0) == 0 ||
+                                parts.back().rfind("manual_time", 0) == 0))
         parts.pop_back();
     if (parts.size() != 4) return false;
     out.scenario = parts[0] + "/" + parts[1];

@@ -16,7 +16,9 @@ using Body = std::function<void(benchmark::State&, int size)>;
 
 // Registers one implementation of a scenario at every size, timed as the minimum of repeats.
 // A positive `iterations` fixes the iterations per repeat (for bodies with costly untimed setup).
+// With `manualTime` the body times each iteration itself (State::SetIterationTime).
 void Register(const std::string& group, const std::string& scenario, const std::string& implementation,
-              const std::vector<int>& sizes, Body body, int repetitions = 5, int iterations = 0);
+              const std::vector<int>& sizes, Body body, int repetitions = 5, int iterations = 0,
+              bool manualTime = false);
 
 }  // namespace Bench

@@ -1,9 +1,12 @@
 // The whole game step with walking enemies: the shipped game scene plays a level of N walkers
 // (the game controller, level, player, enemies with their PID control, physics), one 60 Hz frame
-// (two physics steps of 1/120 s) per iteration, against the same figures (the N walkers and the
-// standing player figure) stepped directly on Bullet with the least control that keeps them
-// upright and walking.
+// (two physics steps of 1/120 s) per iteration, against the same scene stepped directly on
+// Bullet: a copy of every body, collision object and joint of the game's physics world once the
+// level has settled (see GameWorldPeer.h), two steps per iteration with the least control that
+// keeps the figures up and walking. Both are timed in CPU seconds of the whole process, so the
+// game's particle job on its worker thread counts, and waiting for it on a busy machine does not.
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -12,9 +15,10 @@
 
 #include <nlohmann/json.hpp>
 #include <stdlib.h>
+#include <time.h>
 
 #include "Compare.h"
-#include "RagdollPeer.h"
+#include "GameWorldPeer.h"
 #include "engine/EngineReset.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Application.h"
@@ -26,6 +30,7 @@
 #include "engine/core/Template.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Paths.h"
 #include "game/IEnemy.h"
 #include "game/Main.h"
@@ -33,6 +38,22 @@
 namespace {
 
 constexpr int Repeats = 5;
+
+double ProcessCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+// Runs `frame` once per iteration, each timed in the process's CPU seconds.
+template <class Frame>
+void TimeFrames(benchmark::State& state, Frame&& frame) {
+    for (auto _ : state) {
+        const double start = ProcessCpuSeconds();
+        frame();
+        state.SetIterationTime(ProcessCpuSeconds() - start);
+    }
+}
 const std::vector<int> Sizes = {1, 5, 10, 20};
 // Far enough that no walker reaches the player while a repeat runs.
 const Engine::Vector3 PlayerSpot(9.0f, 0.0f, 120.0f);
@@ -142,11 +163,19 @@ public:
         return main && main->CurrentLevel() && static_cast<int>(main->CurrentLevel()->Enemies().size()) == walkers;
     }
     void Frame() { Engine::Application::RunFrame(); }
+    std::int64_t PhysicsSteps() const { return main ? main->PhysicsStepCount() : 0; }
 
 private:
     Main* main = nullptr;
     int settledFrames = 0;
 };
+
+// What both sides step, as counters beside the times.
+void CountScene(benchmark::State& state, int bodies, int joints, double stepsPerFrame) {
+    state.counters["bodies"] = bodies;
+    state.counters["joints"] = joints;
+    state.counters["steps"] = stepsPerFrame;
+}
 
 void Ours(benchmark::State& state, int walkers) {
     GameScene scene(walkers);
@@ -154,25 +183,39 @@ void Ours(benchmark::State& state, int walkers) {
         state.SkipWithError("the game scene did not start the level with its walkers");
         return;
     }
-    for (auto _ : state) scene.Frame();
+    state.SetLabel("game frame: Main, level, player, enemies, engine layer, 2 Bullet steps");
+    const std::int64_t stepsBefore = scene.PhysicsSteps();
+    TimeFrames(state, [&] { scene.Frame(); });
+    const btMultiBodyDynamicsWorld& physics = Engine::PhysicsWorld::Get().Bullet();
+    CountScene(state, physics.getNumCollisionObjects(), physics.getNumConstraints(),
+               static_cast<double>(scene.PhysicsSteps() - stepsBefore) / static_cast<double>(state.iterations()));
     state.counters["alive"] = scene.AliveWalkers();
     state.counters["hips_y"] = scene.MeanHipsHeight();
 }
 
 void Peer(benchmark::State& state, int walkers) {
-    const Engine::Vector3 playerHead = PlayerSpot + Engine::Vector3(0.0f, 1.8f, 0.0f);
-    Bench::BulletScene scene(walkers + 1, Bench::BulletScene::Walk{.target = playerHead, .standing = 1});
-    for (int i = 0; i < 240; ++i) scene.Step();  // as long as the game's start and settling
-    for (auto _ : state) {
-        scene.Step();
-        scene.Step();
+    GameScene scene(walkers);
+    if (!scene.Ready(walkers)) {
+        state.SkipWithError("the game scene did not start the level with its walkers");
+        return;
     }
-    state.counters["hips_y"] = scene.HipsHeight();
+    Bench::GameWorldPeer peer(Engine::PhysicsWorld::Get().Bullet(), PlayerSpot + Engine::Vector3(0.0f, 1.8f, 0.0f));
+    if (peer.Incomplete()) {
+        state.SkipWithError("the game's physics world holds something the peer cannot copy");
+        return;
+    }
+    state.SetLabel("the game's bodies and joints copied onto raw Bullet, PD control, 2 steps");
+    TimeFrames(state, [&] {
+        peer.Step();
+        peer.Step();
+    });
+    CountScene(state, static_cast<int>(peer.Objects()), peer.Joints(), 2.0);
+    state.counters["hips_y"] = peer.HipsHeight();
 }
 
 const bool registered = [] {
-    Bench::Register("game", "walkers", "ours", Sizes, Ours, Repeats);
-    Bench::Register("game", "walkers", "bullet", Sizes, Peer, Repeats);
+    Bench::Register("game", "walkers", "ours", Sizes, Ours, Repeats, 0, true);
+    Bench::Register("game", "walkers", "bullet", Sizes, Peer, Repeats, 0, true);
     return true;
 }();
 

@@ -51,7 +51,16 @@ std::optional<Engine::Vector2> AutoplayBot::PickTarget(const Main& main, const E
         for (const Engine::Vector3& other : points)
             if (const auto point = onScreen(other)) return point;
     }
-    if (!enemies.empty()) return std::nullopt;
+    if (!enemies.empty()) {
+        // Nothing in view: toward the screen's edge nearest to where the nearest enemy is, as a
+        // person throws after a figure knocked out of the picture.
+        std::vector<Engine::Vector3> points;
+        enemies.front()->CollectPartPoints(points);
+        const Engine::Vector3 p =
+            camera.WorldToScreenPoint(points.empty() ? enemies.front()->CenterBodyPosition() : points.front());
+        if (p.z <= 0.0f) return std::nullopt;
+        return Engine::Vector2(std::clamp(p.x, 0.0f, width - 1.0f), std::clamp(p.y, 0.0f, height - 1.0f));
+    }
     const auto& obstacles = level->Unbreakables();
     if (obstacles.empty()) return std::nullopt;
     const Unbreakable* obstacle = obstacles[static_cast<std::size_t>(obstacleTurn++) % obstacles.size()];

@@ -5,7 +5,8 @@
 // every third stroke bends sharply halfway, for the curve gesture. Every other stroke goes at the
 // enemy's body (its first part point, the hips), the rest at its other parts (head, legs, arms) in
 // turn; a part out of the picture gives way to another of that enemy's parts in view, then to the
-// other required enemies'. It never touches the blade or the player.
+// other required enemies'; with none in view it strokes at the edge nearest the nearest enemy.
+// It never touches the blade or the player.
 
 #include <optional>
 #include <vector>

@@ -44,6 +44,10 @@ struct Notice {
 bool IsListenerType(const Component& component) {
     static std::vector<std::pair<const std::type_info*, bool>> known;
     const std::type_info& type = typeid(component);
+    // By address first: one program has one type_info per type, and comparing them by value
+    // compares their names.
+    for (const auto& [t, listener] : known)
+        if (t == &type) return listener;
     for (const auto& [t, listener] : known)
         if (*t == type) return listener;
     const bool listener = dynamic_cast<const ContactListener*>(&component) != nullptr;
