@@ -1,5 +1,6 @@
 #include "engine/ui/SafeArea.h"
 
+#include "engine/platform/Screen.h"
 #include "engine/ui/RectTransform.h"
 
 namespace Engine {
@@ -14,6 +15,13 @@ SafeAreaInsets FitToSafeArea(RectTransform& panel, const Rect& safeArea, const V
     panel.SetOffsetMin({insets.left, insets.bottom});
     panel.SetOffsetMax({-insets.right, -insets.top});
     return insets;
+}
+
+SafeAreaInsets FitToScreenSafeArea(RectTransform& panel) {
+    const RectTransform* parent = panel.ParentRect();
+    if (!parent) return {};
+    const Vector2 screen(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height()));
+    return FitToSafeArea(panel, Screen::SafeArea(), screen, parent->GetRect().width);
 }
 
 }  // namespace Engine

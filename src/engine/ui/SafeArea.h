@@ -18,5 +18,8 @@ struct SafeAreaInsets {
 // `safeArea` in screen pixels, origin bottom-left. Sets the panel's lower-left offset to
 // (left, bottom) and its upper-right offset to (−right, −top).
 SafeAreaInsets FitToSafeArea(RectTransform& panel, const Rect& safeArea, const Vector2& screenSize, float canvasWidth);
+// The same with the screen's size and safe area, for a panel that spans its parent, the canvas
+// root (its width gives the scale). A panel without a parent is left as it is.
+SafeAreaInsets FitToScreenSafeArea(RectTransform& panel);
 
 }  // namespace Engine

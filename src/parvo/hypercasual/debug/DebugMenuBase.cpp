@@ -7,6 +7,8 @@
 #include "engine/core/Time.h"
 #include "engine/platform/AppInfo.h"
 #include "engine/platform/Screen.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/SafeArea.h"
 #include "parvo/FullScreenInputHandler.h"
 #include "parvo/hypercasual/SoundManager.h"
 #include "parvo/hypercasual/SystemService.h"
@@ -96,6 +98,7 @@ void DebugMenuBase::UpdateTestGroupText() {
 
 void DebugMenuBase::Show() {
     if (visibleRoot) visibleRoot->SetActive(true);
+    FitToSafeArea();
     SystemService* service = systemService.Get();
     if (service && rewardedButton) service->LoadRewarded();
     SetText(versionsText, fmt::format("app: {}\nbuild: {}\n{}", Engine::AppInfo::Version(),
@@ -114,7 +117,14 @@ void DebugMenuBase::UpdateTexts() {
     SetText(physicsFpsText, fmt::format("PhysicsFps: {:.1f}", 1.0f / Engine::Time::FixedDeltaTime()));
 }
 
+// The veil covers the whole screen; the contents keep inside the safe area, so the top lines never
+// sit under a notch. Refitted while the menu shows, since the window can change the screen's size.
+void DebugMenuBase::FitToSafeArea() {
+    if (Engine::RectTransform* panel = safeArea.Get()) Engine::FitToScreenSafeArea(*panel);
+}
+
 void DebugMenuBase::ManualUpdate() {
+    FitToSafeArea();
     if (RewardButton* reward = rewardedButton.Get(); reward && systemService)
         reward->ManualUpdate(systemService->RewardedReady(), Engine::Time::UnscaledDeltaTime());
     if (Engine::Time::FrameCount() % 64 != 0) return;

@@ -26,6 +26,7 @@ class DebugMenuBase final : public Engine::Component {
 public:
     // Designer settings (the menu's template).
     Engine::Ref<Engine::GameObject> visibleRoot;
+    Engine::Ref<Engine::RectTransform> safeArea;  // the panel of the menu's contents, kept inside the safe area
     Engine::Ref<Engine::Text> versionsText;
     Engine::Ref<Engine::Text> resolutionText;
     Engine::Ref<Engine::Text> physicsFpsText;
@@ -43,6 +44,7 @@ public:
 
     template <class Archive> void Fields(Archive& ar) {
         ar("visibleRoot", visibleRoot);
+        ar("safeArea", safeArea);
         ar("versionsText", versionsText);
         ar("resolutionText", resolutionText);
         ar("physicsFpsText", physicsFpsText);
@@ -73,6 +75,7 @@ private:
     Engine::Coroutine CoShowRewarded();
     void UpdateTestGroupText();
     void UpdateTexts();
+    void FitToSafeArea();
 
     Engine::Ref<SystemService> systemService;
 };

@@ -22,20 +22,16 @@ void FpsView::Show(SystemService& service) {
     FitToSafeArea();
 }
 
+void FpsView::Hide() {
+    if (text) text->SetEnabled(false);
+    if (background) background->SetEnabled(false);
+}
+
 // The view spans its parent (the framework canvas) less the safe area's insets, so the panel in
 // its corner never sits under a notch or a rounded corner. Refitted every frame, since the window
 // can change the screen's size.
 void FpsView::FitToSafeArea() {
-    auto* rect = GetGameObject()->GetComponent<Engine::RectTransform>();
-    const Engine::RectTransform* parent = rect ? rect->ParentRect() : nullptr;
-    if (!parent) return;
-    const Engine::Vector2 screen(Engine::Screen::Width(), Engine::Screen::Height());
-    Engine::FitToSafeArea(*rect, Engine::Screen::SafeArea(), screen, parent->GetRect().width);
-}
-
-void FpsView::Hide() {
-    if (text) text->SetEnabled(false);
-    if (background) background->SetEnabled(false);
+    if (auto* rect = GetGameObject()->GetComponent<Engine::RectTransform>()) Engine::FitToScreenSafeArea(*rect);
 }
 
 void FpsView::OnFrameStep() {

@@ -82,10 +82,12 @@ TEST_F(DebugToolsTest, MenuShowsStateAndDrivesTheTools) {
 }
 
 // Under a notch the frame-rate panel keeps its margin from the safe area's top-left corner, not
-// from the screen's; hidden, its background goes with its text.
-TEST_F(DebugToolsTest, FpsViewStaysInsideTheSafeArea) {
+// from the screen's, and the menu's first line stays below the notch; hidden, the frame-rate
+// panel's background goes with its text.
+TEST_F(DebugToolsTest, FpsViewAndMenuStayInsideTheSafeArea) {
     Screen::SetSafeArea({60.0f, 100.0f, 1080.0f - 60.0f, 1920.0f - 100.0f - 140.0f});  // 140 px notch on top
     service->SetEnableFpsView(true);
+    service->ShowDebugMenu();
     RunFrames(2);
     FpsView* fps = service->GetFpsView();
     ASSERT_TRUE(fps && fps->background);
@@ -93,6 +95,11 @@ TEST_F(DebugToolsTest, FpsViewStaysInsideTheSafeArea) {
     fps->background->GetGameObject()->GetComponent<RectTransform>()->GetCanvasCorners(corners);
     EXPECT_NEAR(corners[1].x, 60.0f + 20.0f, 0.01f) << "upper-left corner, x";
     EXPECT_NEAR(corners[1].y, 1920.0f - 140.0f - 20.0f, 0.01f) << "upper-left corner, y";
+    DebugMenuBase* menu = service->GetDebugMenu();
+    ASSERT_TRUE(menu && menu->versionsText);
+    menu->versionsText->GetGameObject()->GetComponent<RectTransform>()->GetCanvasCorners(corners);
+    EXPECT_LE(corners[1].y, 1920.0f - 140.0f + 0.01f) << "the versions' top";
+    EXPECT_GE(corners[1].x, 60.0f - 0.01f) << "the versions' left";
 
     service->SetEnableFpsView(false);
     EXPECT_FALSE(fps->background->Enabled());
