@@ -43,6 +43,8 @@ public:
     static constexpr float VelocityGuard = 100.0f;        // m/s
     // Just under the angular clamp: a body held at the clamp for a whole step is spinning out.
     static constexpr float AngularVelocityGuard = MaxAngularVelocity * 0.999f;  // rad/s
+    // The smallest share of a part's volume a cut may leave on either side.
+    static constexpr float MinCutVolumeShare = 1e-5f;
 
     // Designer settings.
     int horizontalDivision = 3;         // 0: the mesh holder's mesh; else divisions around the axis

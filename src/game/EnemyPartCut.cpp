@@ -121,6 +121,10 @@ EnemyPart* EnemyPart::TryCut(const Parvo::Plane& worldPlane, float separatingFor
     const float mass = Mass();
     const float keptVolume = std::abs(ModelVolume(*kept)), otherVolume = std::abs(ModelVolume(*other));
     const float k = keptVolume + otherVolume > 0.0f ? keptVolume / (keptVolume + otherVolume) : 0.5f;
+    // A plane that only shaves a corner or lies along a face leaves a half with faces but next to no
+    // volume: it would get no mass (or a fraction of a milligram) and throw the joint solver. Such a
+    // plane does not cut; the blade's damage still applies.
+    if (std::min(k, 1.0f - k) < MinCutVolumeShare) return nullptr;
     const Engine::Vector3 velocity = Velocity(), angularVelocity = AngularVelocity();
     const Engine::Vector3 centre = WorldCenterOfMass();
     SetDynamic();

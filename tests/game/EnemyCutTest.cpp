@@ -18,6 +18,7 @@
 #include "game/Eyes.h"
 #include "game/EnemyFixture.h"
 #include "parvo/mesh/Model.h"
+#include "parvo/mesh/VertexPosition.h"
 
 namespace {
 
@@ -124,23 +125,42 @@ TEST_F(EnemyCutTest, SplitsAPartIntoTwoClosedPiecesThatKeepMassMotionAndWhatHang
     }
 }
 
-TEST_F(EnemyCutTest, APlaneThatMissesChangesNothing) {
-    Enemy* enemy = AddEnemy();
-    StartLevel();
-    Pin(*enemy);
-    EnemyPart& leg = *enemy->lowerLegR;
-    Bullet* grazing = Blade(leg.WorldCenterOfMass() + Engine::Vector3(0, 0, 0.5f), Engine::Vector3(0, 1, 0));
-    leg.RegisterHitBullet(*grazing);
-    const auto* model = leg.Model().get();
-    const int faces = model->FaceCount();
-    bool mainInFront = true;
-    EXPECT_EQ(leg.TryCut(Parvo::Plane(Engine::Vector3(0, 1, 0), -3.0f), 1.0f, mainInFront), nullptr);
-    EXPECT_FALSE(mainInFront);
-    EXPECT_EQ(leg.Model().get(), model);
-    EXPECT_EQ(model->FaceCount(), faces);
-    EXPECT_EQ(leg.CutCount(), 0);
-    EXPECT_EQ(leg.HitBullets().size(), 1u);
-    EXPECT_EQ(enemy->Owner().ChildCount(), 2u);  // still only the hips and the death mark
+// A plane that misses the part, or one that shaves its topmost corner by a few micrometres (the
+// far side has faces but next to no volume: it got no mass and threw the joint solver), does not
+// cut: the part keeps its model, mass and blades.
+TEST_F(EnemyCutTest, APlaneThatMissesOrOnlyShavesACornerChangesNothing) {
+    const struct { const char* name; float belowTop; } planes[] = {
+        {"misses", -3.0f},
+        {"shaves a corner", 2e-6f},
+    };
+    for (const auto& plane : planes) {
+        SCOPED_TRACE(plane.name);
+        Engine::World::Reset();
+        SetUp();
+        Enemy* enemy = AddEnemy();
+        StartLevel();
+        Pin(*enemy);
+        EnemyPart& leg = *enemy->lowerLegR;
+        Bullet* grazing = Blade(leg.WorldCenterOfMass() + Engine::Vector3(0, 0, 0.5f), Engine::Vector3(0, 1, 0));
+        leg.RegisterHitBullet(*grazing);
+        const auto* model = leg.Model().get();
+        const int faces = model->FaceCount();
+        const float mass = leg.Mass();
+
+        const Engine::Vector3 up = glm::normalize(Engine::Vector3(0.3f, 1.0f, 0.2f));
+        const Engine::Transform& meshTransform = leg.Owner().GetComponentInChildren<Engine::MeshFilter>()->GetTransform();
+        float top = -1e9f;
+        for (const auto* position : model->VertexPositions())
+            top = std::max(top, glm::dot(up, meshTransform.TransformPoint(position->Value())));
+        bool mainInFront = true;
+        EXPECT_EQ(leg.TryCut(Parvo::Plane(up, -(top - plane.belowTop)), 1.0f, mainInFront), nullptr);
+        EXPECT_EQ(leg.Model().get(), model);
+        EXPECT_EQ(model->FaceCount(), faces);
+        EXPECT_EQ(leg.Mass(), mass);
+        EXPECT_EQ(leg.CutCount(), 0);
+        EXPECT_EQ(leg.HitBullets().size(), 1u);
+        EXPECT_EQ(enemy->Owner().ChildCount(), 2u);  // still only the hips and the death mark
+    }
 }
 
 // An impaled blade below the plane moves to the piece; one that only grazed stays on both halves.
