@@ -7,18 +7,24 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_TARGETS = JsonReaderFuzz LevelTableFuzz TemplateFuzz RecordFuzz
 FUZZ_RUNS ?= 20000
 
-.PHONY: deps build run test test-sanitize test-tsan test-cut-long bench clean
+.PHONY: deps configure build game run test test-sanitize test-tsan test-cut-long bench clean
 
 deps:
 	@scripts/install-deps
 
-build: deps
+configure: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
+
+build: configure
 	cmake --build $(BUILD) -j $(JOBS)
+
+# Only what playing needs: the game and its generated sounds and sprites, not the tests and benchmarks.
+game: configure
+	cmake --build $(BUILD) -j $(JOBS) --target starcut sounds sprites
 
 # With a display, run opens the game in a window (mouse = finger, Escape quits); without one it
 # says so and lets the bot play a few levels headless on the virtual clock, one line per level and the summary.
-run: build
+run: game
 	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
 		./$(BUILD)/starcut play --windowed; \
 	else \

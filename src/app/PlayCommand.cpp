@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <fstream>
 #include <limits>
 #include <optional>
 
@@ -113,6 +114,11 @@ const char* ResultName(Main::LevelOutcome::Result result, bool timedOut) {
 int PlayCommand::Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     Options options;
     if (!ParseOptions(args, options, err)) return CommandLine::ExitUsage;
+    // A recording that cannot be written is said before the run, not after it.
+    if (options.record && !std::ofstream(*options.record, std::ios::app)) {
+        err << "starcut play: cannot write " << *options.record << "\n";
+        return CommandLine::ExitProblems;
+    }
     std::optional<ReplayFile> replay;
     if (options.replay) {
         std::string error;
@@ -130,7 +136,7 @@ int PlayCommand::Run(const std::vector<std::string>& args, std::ostream& out, st
         options.autoplay = false;
     }
     ReplayFile recording{.seed = options.seed, .table = options.table, .level = options.level,
-                         .levels = options.levels, .maxSeconds = options.maxSeconds};
+                         .levels = options.levels, .maxSeconds = options.maxSeconds, .events = {}, .frames = 0};
     AutoplayBot bot;
     std::size_t nextReplayed = 0;
     std::string divergence;

@@ -180,6 +180,10 @@ TEST_F(PlayCommandTest, StartsWhereItIsToldAndRejectsBadOptions) {
     }
 }
 
+TEST_F(PlayCommandTest, ARecordingThatCannotBeWrittenStopsBeforeThePlay) {
+    EXPECT_TRUE(Play({"--record", "/nonexistent-folder/run.jsonl"}, 1).empty());
+}
+
 // A time limit past what the frame counter holds plays as no limit at all, not as none left.
 TEST_F(PlayCommandTest, AHugeTimeLimitStillPlays) {
     const auto lines = Play({"--table", "20", "--level", "0", "--levels", "1", "--max-seconds", "1e300"});
