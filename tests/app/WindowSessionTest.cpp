@@ -1,5 +1,6 @@
 // The game in a real X window (Xvfb), driven like a person would: the window opens, is made wider
-// than the picture, gets a mouse stroke and Escape, which saves and quits. Needs xvfb-run and xdotool (installed by
+// than the picture, gets a mouse stroke, loses the focus for a while and gets it back, and Escape,
+// which saves and quits. Needs xvfb-run and xdotool (installed by
 // scripts/install-deps); skipped without them or without the starcut executable.
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -25,7 +27,7 @@ std::string ReadText(const std::filesystem::path& file) {
 
 bool Have(const char* program) { return std::system((std::string("command -v ") + program + " > /dev/null 2>&1").c_str()) == 0; }
 
-TEST(WindowSession, ResizeStrokeAndEscapeAtARealWindow) {
+TEST(WindowSession, ResizeStrokeFocusLossAndEscapeAtARealWindow) {
     if (!Have("xvfb-run") || !Have("xdotool")) GTEST_SKIP() << "xvfb-run or xdotool is missing";
     if (!std::filesystem::exists(STARCUT_BINARY)) GTEST_SKIP() << STARCUT_BINARY << " is not built";
     ScratchDataDir dir;
@@ -59,7 +61,16 @@ TEST(WindowSession, ResizeStrokeAndEscapeAtARealWindow) {
 
     // Escape saved the framework record before quitting.
     EXPECT_NE(ReadText(dir.Path() / "prefs.json").find("Parvo.HyperCasual.SystemService.SaveData"), std::string::npos);
-    EXPECT_NE(ReadText(dir.Path() / "starcut.log").find("Window: display"), std::string::npos);
+    const std::string log = ReadText(dir.Path() / "starcut.log");
+    EXPECT_NE(log.find("Window: display"), std::string::npos);
+
+    // The focus went for two seconds: the game paused within one frame, which ran no further
+    // until the focus came back.
+    std::smatch lost, back;
+    ASSERT_TRUE(std::regex_search(log, lost, std::regex("focus lost at frame (\\d+)"))) << log;
+    ASSERT_TRUE(std::regex_search(log, back, std::regex("focus back at frame (\\d+) after ([0-9.]+) s"))) << log;
+    EXPECT_EQ(lost[1], back[1]);
+    EXPECT_GE(std::stod(back[2]), 1.5);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #!/bin/sh
 # One session at a real X window (run under xvfb-run): the game opens its window, the window is
 # made wider than the picture (letterbox), a stroke is dragged across it with the mouse and
-# released (a throw), and Escape closes it. Usage: window-session.sh STARCUT DIR; the game's
+# released (a throw), the focus leaves it for two seconds and comes back, and Escape closes it. Usage: window-session.sh STARCUT DIR; the game's
 # output goes to DIR/out.txt and DIR/err.txt, the window's last frame to DIR/window.png, and
 # DIR/session.txt says what the session did.
 set -u
@@ -29,6 +29,14 @@ for x in 305 320 335 350 365 380 395 410; do
 done
 xdotool mouseup 1
 sleep 2
+# The focus goes to the root window for two seconds (X sends the focus events without a window
+# manager), then comes back: the game pauses and goes on.
+xdotool windowfocus --sync "$window"
+sleep 0.5
+xdotool windowfocus "$(xdotool search --maxdepth 0 --name '' | head -n 1)"
+sleep 2
+xdotool windowfocus --sync "$window"
+sleep 1
 xdotool key --window "$window" Escape
 # The game saves and quits; give it time, then stop it if it hangs.
 for i in $(seq 1 100); do

@@ -101,6 +101,8 @@ std::vector<std::string> Application::FrameOrder() {
 
 void Application::SetClock(std::unique_ptr<Clock> clock) { State().clock = std::move(clock); }
 
+void Application::SkipPausedTime() { State().clock->Restart(); }
+
 int Application::TargetFrameRate() { return State().targetFrameRate; }
 void Application::SetTargetFrameRate(int framesPerSecond) { State().targetFrameRate = framesPerSecond <= 0 ? -1 : framesPerSecond; }
 

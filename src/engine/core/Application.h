@@ -29,6 +29,9 @@ public:
     static std::vector<std::string> FrameOrder();
 
     static void SetClock(std::unique_ptr<Clock> clock);
+    // The application was paused (its window lost the focus) since the frame began: that time
+    // does not count, so the next frame is as long as the time from now, not the pause.
+    static void SkipPausedTime();
 
     // ≤ 0 means the platform default (no cap).
     static int TargetFrameRate();

@@ -64,6 +64,10 @@ double RealClock::NextFrameDuration() {
     return duration;
 }
 
+void RealClock::Restart() {
+    if (last >= 0.0) last = SteadySeconds();
+}
+
 void RealClock::WaitForFrameEnd(double targetSeconds) {
     if (targetSeconds <= 0.0 || last < 0.0) return;
     const double remaining = last + targetSeconds - SteadySeconds();

@@ -38,6 +38,8 @@ public:
     virtual double NextFrameDuration() = 0;
     // Waits until a frame of `targetSeconds` has passed since the last NextFrameDuration (frame-rate cap).
     virtual void WaitForFrameEnd(double targetSeconds) {}
+    // The time since the last NextFrameDuration was spent paused: the next frame counts from now.
+    virtual void Restart() {}
 };
 
 class VirtualClock final : public Clock {
@@ -55,6 +57,7 @@ public:
     RealClock();
     double NextFrameDuration() override;
     void WaitForFrameEnd(double targetSeconds) override;
+    void Restart() override;
 
 private:
     double last = -1.0;

@@ -9,6 +9,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/platform/Display.h"
 #include "engine/platform/LowMemory.h"
 #include "engine/platform/PointerEvents.h"
@@ -142,13 +143,16 @@ void Window::HandleEvent(const void* raw) {
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) UpdateArea();
         if (e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) ReadDisplay();
+        // The frame number in both lines shows that no frame ran in between.
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && focused) {
             focused = false;
-            Log::Info("Window: focus lost; the game pauses");
+            pausedAt = SDL_GetTicks64();
+            Log::Info(fmt::format("Window: focus lost at frame {}; the game pauses", Time::FrameCount()));
         }
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && !focused) {
             focused = true;
-            Log::Info("Window: focus back; the game goes on");
+            Log::Info(fmt::format("Window: focus back at frame {} after {:.1f} s; the game goes on", Time::FrameCount(),
+                                  static_cast<double>(SDL_GetTicks64() - pausedAt) / 1000.0));
         }
         break;
     case SDL_MOUSEBUTTONDOWN:
@@ -189,8 +193,11 @@ void Window::HandleEvent(const void* raw) {
 void Window::PollEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) HandleEvent(&e);
-    // Paused while another window has the focus: nothing runs, nothing is drawn.
+    if (focused) return;
+    // Paused while another window has the focus: nothing runs, nothing is drawn, and the time
+    // spent waiting is not played (no catch-up of game time and physics steps at the return).
     while (!focused && !quitRequested && SDL_WaitEvent(&e)) HandleEvent(&e);
+    Application::SkipPausedTime();
 }
 
 void Window::SwapBuffers() { SDL_GL_SwapWindow(native->window); }

@@ -10,6 +10,7 @@
 // With SDL_VIDEODRIVER=offscreen (Mesa) the window is invisible but renders, for screenshots
 // without a display.
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -67,6 +68,7 @@ private:
     std::optional<DeviceProfile> deviceProfile;
     LetterboxArea area;
     bool focused = true;
+    std::uint64_t pausedAt = 0;  // SDL ticks (ms) when the focus went
     bool quitRequested = false;
 };
 

@@ -23,6 +23,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/PostVolume.h"
 #include "engine/render/PrimitiveMeshes.h"
+#include "engine/render/gl/GlShader.h"
 
 using namespace Engine;
 
@@ -325,6 +326,15 @@ TEST_F(SceneRendererTest, TheAimingLineIsDrawnBetweenItsPoints) {
 }
 
 }  // namespace
+
+TEST_F(SceneRendererTest, AShaderThatDoesNotCompileNamesTheProgramStageAndDriverLog) {
+    std::string error;
+    const auto program = Gl::ShaderProgram::Compile("Broken", "void main() { gl_Position = vec4(0.0); }",
+                                                    "out vec4 outColor;\nvoid main() { outColor = undeclared; }", error);
+    EXPECT_FALSE(program);
+    EXPECT_NE(error.find("shader \"Broken\": fragment shader: "), std::string::npos) << error;
+    EXPECT_NE(error.find("undeclared"), std::string::npos) << error;
+}
 
 TEST(GameView, WithoutAVideoDriverOpenFailsWithAReason) {
     // Video, once up, stays up for the process (ctest runs each test in its own).
