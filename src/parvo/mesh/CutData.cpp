@@ -27,6 +27,8 @@ CutData::CutData(const Model& source, const Plane& plane)
     vertices.Reserve(expectedSplits);
     vertexPositions.Reserve(expectedSplits);
     otherValues.Reserve(expectedSplits);
+    cornerSplitHeads.Reserve(2 * expectedSplits);
+    cornerSplits.reserve(2 * expectedSplits);
     for (Unlinked& piece : unlinked) piece.edges.reset(new HalfEdge*[source.HalfEdgeCount()]);
     for (std::vector<const Face*>& run : faceRuns) run.reserve(source.Faces().size());
 }
@@ -49,7 +51,14 @@ float CutData::GetSignedDistance(const Vector3& value) {
     return d;
 }
 
-Vertex* CutData::CreateLerpVertex(const Vertex* v0, const Vertex* v1, float blend) {
+bool CutData::WithinFloatSteps(const Vector3& a, const Vector3& b) {
+    const Vector3 scale = glm::max(glm::abs(a), glm::abs(b));
+    const float reach = kSamePointSteps * std::numeric_limits<float>::epsilon() * std::max({scale.x, scale.y, scale.z});
+    const Vector3 d = glm::abs(a - b);
+    return d.x <= reach && d.y <= reach && d.z <= reach;
+}
+
+Vertex* CutData::CreateLerpVertex(const Vertex* v0, const Vertex* v1, float blend, VertexPosition* near) {
     auto [slot, isNew] = vertices.TryEmplace(VertexPair(v0, v1), nullptr);
     if (!isNew) return *slot;
 
@@ -60,11 +69,30 @@ Vertex* CutData::CreateLerpVertex(const Vertex* v0, const Vertex* v1, float blen
     if (created) {
         const Vector3& a = v0->Position();
         const Vector3& b = v1->Position();
-        *position = PositionAt(a + std::clamp(blend, 0.0f, 1.0f) * (b - a), vertex);
+        const Vector3 value = a + std::clamp(blend, 0.0f, 1.0f) * (b - a);
+        const VertexPosition* ends[2] = {v0->VertexPosition(), v1->VertexPosition()};
+        VertexPosition* made = near && WithinFloatSteps(value, near->Value()) ? near : nullptr;
+        if (!made) made = SplitNear(ends[0], value);
+        if (!made) made = SplitNear(ends[1], value);
+        if (!made) made = PositionAt(value, vertex);
+        for (const VertexPosition* end : ends) {
+            int& head = *cornerSplitHeads.TryEmplace(end, -1).first;
+            cornerSplits.push_back({made, head});
+            head = static_cast<int>(cornerSplits.size()) - 1;
+        }
+        *position = made;
     }
     vertex->SetPosition(*position);
     vertex->SetLerpExceptPosition(*v0, *v1, blend);
     return vertex;
+}
+
+VertexPosition* CutData::SplitNear(const VertexPosition* corner, const Vector3& value) {
+    const int* head = cornerSplitHeads.Find(corner);
+    for (int i = head ? *head : -1; i >= 0; i = cornerSplits[i].next) {
+        if (WithinFloatSteps(value, cornerSplits[i].position->Value())) return cornerSplits[i].position;
+    }
+    return nullptr;
 }
 
 VertexPosition* CutData::PositionAt(const Vector3& value, Vertex* vertex) {

@@ -134,8 +134,11 @@ public:
     }
     // The vertex at `blend` along v0 -> v1, shared by every face that splits the same edge between
     // the same two vertex objects; its position is shared by every face that splits that edge, and
-    // counts as on the plane.
-    Vertex* CreateLerpVertex(const Vertex* v0, const Vertex* v1, float blend);
+    // counts as on the plane. The first split of an edge that falls within a few float steps of
+    // `near` (the face's other split point) or of a split point made on another edge at one of
+    // its ends takes that position instead: where slivers narrow to a point at the plane, or a
+    // fan of thin faces meets it, those split points are one point, not edges of a float step.
+    Vertex* CreateLerpVertex(const Vertex* v0, const Vertex* v1, float blend, VertexPosition* near = nullptr);
     bool IsInFrontOfEdge(const Vector3& point, const Vector3& edgeBegin, const Vector3& edgeEnd, const Vector3& normal);
     bool GetEdgeIntersection(const PositionPair& edge0, const PositionPair& edge1);
 
@@ -185,6 +188,10 @@ public:
 
 private:
     static constexpr float kOnPlaneSteps = 4.0f;
+    static constexpr float kSamePointSteps = 4.0f;
+
+    // Within kSamePointSteps float steps of the larger coordinate of the two.
+    static bool WithinFloatSteps(const Vector3& a, const Vector3& b);
 
     // A value classified without belonging to the source model, and the new point at it, if any.
     struct OtherValue {
@@ -197,6 +204,8 @@ private:
     // value is one of its positions, or a new one numbered after the source's positions.
     VertexPosition* PositionAt(const Vector3& value, Vertex* vertex);
     VertexPosition* NewPosition(const Vector3& value, Vertex* vertex);
+    // A split point made earlier on an edge from `corner` within float steps of `value`, if any.
+    VertexPosition* SplitNear(const VertexPosition* corner, const Vector3& value);
 
     const Model& source;
     std::uint32_t sourceSerial;
@@ -215,6 +224,14 @@ private:
         std::size_t count = 0;
     };
     Unlinked unlinked[2];
+    // The split points made on edges from each corner: lists in `cornerSplits` linked by `next`,
+    // from the head index kept per corner.
+    struct CornerSplit {
+        VertexPosition* position;
+        int next;
+    };
+    FlatMap<const VertexPosition*, int, PointerHash, std::equal_to<const VertexPosition*>> cornerSplitHeads;
+    std::vector<CornerSplit> cornerSplits;
     ObjectPool<Vertex> newVertices;
     ObjectPool<VertexPosition> newPositions;
 };

@@ -117,39 +117,62 @@ bool Model::CutFaceConvex(Model& frontModel, Model& backModel, const Face& srcFa
     const float dB1 = cutData.GetSignedDistance(eB->Next(), plane);
     const bool newS1 = dA > t;
     const bool newS2 = dB < -t;
-    Vertex* s1 = newS1 ? cutData.CreateLerpVertex(eA->Begin(), eA->End(), dA / (dA - dA1)) : eA->Begin();
-    Vertex* s2 = newS2 ? cutData.CreateLerpVertex(eB->Begin(), eB->End(), dB / (dB - dB1)) : eB->Begin();
+    // A new split point within float steps of the other one takes its position (see
+    // CreateLerpVertex); a corner where the split falls is made first, so a new point can take it.
+    Vertex* s1 = newS1 ? nullptr : eA->Begin();
+    Vertex* s2 = newS2 ? nullptr : eB->Begin();
+    const auto split = [&](HalfEdge* edge, float d0, float d1, const Vertex* other) {
+        return cutData.CreateLerpVertex(edge->Begin(), edge->End(), d0 / (d0 - d1),
+                                        other ? other->VertexPosition() : nullptr);
+    };
+    if (newS1) s1 = split(eA, dA, dA1, s2);
+    if (newS2) s2 = split(eB, dB, dB1, s1);
 
     // Each piece takes one split point, the run on its side, and the other split point if new.
     // Its sides between two kept corners are whole source edges; the others (parts of the two
     // crossing edges, and the side along the plane) pair by position.
     // Where the face narrows to a point at the plane (a sliver left by earlier cuts), both split
-    // points can round to one position: that side then has no area when only one corner lies
-    // between them, and otherwise the second split point would only repeat the first.
-    const bool samePoint = newS1 && newS2 && s1->VertexPosition() == s2->VertexPosition();
+    // points are one position: a side then keeps that point once, and has no area when fewer
+    // than three corners are left.
+    const bool samePoint = s1->VertexPosition() == s2->VertexPosition();
     const auto build = [&](Model& piece, Vertex* first, bool firstIsNew, HalfEdge* from, HalfEdge* to, Vertex* last,
                            bool lastIsNew) {
+        // The corners of this side: `first`, the begin corners from from.next to `to`, and `last`
+        // when it is new (otherwise it is `to`'s begin).
+        bool keepFirst = true;
         if (samePoint) {
-            if (from->Next() == to) return;
-            lastIsNew = false;
+            if (lastIsNew) {
+                lastIsNew = false;
+            } else if (firstIsNew) {
+                keepFirst = false;
+            }
+            int corners = (keepFirst ? 1 : 0) + (lastIsNew ? 1 : 0);
+            for (const HalfEdge* h = from->Next(); corners < 3; h = h->Next()) {
+                ++corners;
+                if (h == to) break;
+            }
+            if (corners < 3) return;
         }
         Face* face = piece.CreateEmptyFace(srcFace);
         const int slot = cutData.PieceSlot(piece.serial);
-        HalfEdge* firstSide = piece.AddVertexCopyToFace(face, first);
+        HalfEdge* firstSide = keepFirst ? piece.AddVertexCopyToFace(face, first) : nullptr;
         int added = 0;
         for (HalfEdge* h = from->Next();; h = h->Next()) {
             if (++added > kMaxSplitCorners) throw ModelError("BAKANA");
-            piece.AddVertexCopyToFace(face, h->Begin());
+            HalfEdge* corner = piece.AddVertexCopyToFace(face, h->Begin());
+            if (!firstSide) firstSide = corner;
             if (h == to) break;
         }
         if (lastIsNew) piece.AddVertexCopyToFace(face, last);
         HalfEdge* side = firstSide;
-        if (firstIsNew) {
-            piece.ConnectEdges(side);
-        } else {
-            cutData.LinkCopiedEdge(side, from, slot);
+        if (keepFirst) {
+            if (firstIsNew) {
+                piece.ConnectEdges(side);
+            } else {
+                cutData.LinkCopiedEdge(side, from, slot);
+            }
+            side = side->Next();
         }
-        side = side->Next();
         for (const HalfEdge* h = from->Next(); h != to; h = h->Next(), side = side->Next()) {
             cutData.LinkCopiedEdge(side, h, slot);
         }
