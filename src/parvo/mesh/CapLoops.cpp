@@ -5,12 +5,30 @@
 
 namespace Parvo {
 
-void SplitAtRepeatedPositions(std::span<Vertex* const> walk, std::vector<CapLoop>& loops) {
+namespace {
+
+bool RepeatsAPosition(std::span<Vertex* const> walk) {
+    // Short walks (most caps) compare every pair; longer ones sort their positions.
+    constexpr std::size_t kPairwise = 16;
+    if (walk.size() <= kPairwise) {
+        for (std::size_t i = 0; i < walk.size(); ++i) {
+            for (std::size_t j = i + 1; j < walk.size(); ++j) {
+                if (walk[i]->VertexPosition() == walk[j]->VertexPosition()) return true;
+            }
+        }
+        return false;
+    }
     std::vector<const VertexPosition*> positions;
     positions.reserve(walk.size());
     for (const Vertex* v : walk) positions.push_back(v->VertexPosition());
     std::sort(positions.begin(), positions.end());
-    if (std::adjacent_find(positions.begin(), positions.end()) == positions.end()) {
+    return std::adjacent_find(positions.begin(), positions.end()) != positions.end();
+}
+
+}  // namespace
+
+void SplitAtRepeatedPositions(std::span<Vertex* const> walk, std::vector<CapLoop>& loops) {
+    if (!RepeatsAPosition(walk)) {
         loops.emplace_back(walk.begin(), walk.end());
         return;
     }
@@ -94,6 +112,8 @@ bool Reaches(const Point& m, const Point& o, const std::vector<const std::vector
 }  // namespace
 
 void BridgeHoles(std::vector<CapLoop>& loops, const Engine::Vector3& normal) {
+    // A hole needs an outline around it.
+    if (loops.size() < 2) return;
     const Engine::Vector3 t1 = Engine::Math::Normalize(
         glm::cross(normal, std::abs(normal.x) < 0.9f ? Engine::Vector3(1, 0, 0) : Engine::Vector3(0, 1, 0)));
     const Engine::Vector3 t2 = glm::cross(normal, t1);

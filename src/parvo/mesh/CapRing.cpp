@@ -135,6 +135,24 @@ int CapRing::FindEar(int start, double border) const {
     return -1;
 }
 
+// Inlined into the loop of Blocked, which calls it for every corner in the ear's cells.
+[[gnu::always_inline]] inline bool CapRing::Blocks(int b, const Ear& ear) const {
+    if (turns[b] == Turn::Convex) return false;
+    const glm::dvec2& x = flat[b];
+    if (x.x < ear.lo.x || x.x > ear.hi.x || x.y < ear.lo.y || x.y > ear.hi.y) return false;
+    // A ring joined to a hole by a bridge visits the bridge's ends twice: the second visit of a
+    // corner of the ear does not block it.
+    const Engine::Vector3& q = points[b];
+    for (const int corner : ear.corners) {
+        if (b == corner || q == points[corner]) return false;
+    }
+    // Heights of x over the three sides, positive inside.
+    for (int k = 0; k < 3; ++k) {
+        if (Cross(ear.side[k], x - ear.from[k]) < ear.slack[k]) return false;
+    }
+    return true;
+}
+
 bool CapRing::Blocked(int p, int c, int r, double border) const {
     Ear ear;
     ear.corners[0] = p;
@@ -162,23 +180,6 @@ bool CapRing::Blocked(int p, int c, int r, double border) const {
         if (Blocks(b, ear)) return true;
     }
     return false;
-}
-
-bool CapRing::Blocks(int b, const Ear& ear) const {
-    if (turns[b] == Turn::Convex) return false;
-    const glm::dvec2& x = flat[b];
-    if (x.x < ear.lo.x || x.x > ear.hi.x || x.y < ear.lo.y || x.y > ear.hi.y) return false;
-    // A ring joined to a hole by a bridge visits the bridge's ends twice: the second visit of a
-    // corner of the ear does not block it.
-    const Engine::Vector3& q = points[b];
-    for (const int corner : ear.corners) {
-        if (b == corner || q == points[corner]) return false;
-    }
-    // Heights of x over the three sides, positive inside.
-    for (int k = 0; k < 3; ++k) {
-        if (Cross(ear.side[k], x - ear.from[k]) < ear.slack[k]) return false;
-    }
-    return true;
 }
 
 }  // namespace Parvo

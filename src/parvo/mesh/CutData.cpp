@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include <fmt/format.h>
@@ -22,12 +23,16 @@ CutData::CutData(const Model& source, const Plane& plane)
       sourceSerial(source.Serial()),
       expectedSplits(4 * static_cast<std::size_t>(std::sqrt(static_cast<double>(source.FaceCount()))) + 16),
       plane(plane),
-      sourceDistances(source.VertexPositionMap().Size(), std::numeric_limits<float>::quiet_NaN()) {
+      sourceDistances(source.VertexPositionMap().Size()) {
+    // All bits set is a NaN (not yet measured) and -1 (no split yet): filled as bytes, which is
+    // several times faster than a loop of floats on the source's positions.
+    std::memset(sourceDistances.data(), 0xFF, sourceDistances.size() * sizeof(float));
+    cornerSplitHeads.resize(sourceDistances.size());
+    std::memset(cornerSplitHeads.data(), 0xFF, cornerSplitHeads.size() * sizeof(int));
     edgeCopies.assign(source.HalfEdgeCount(), 0);
     vertices.Reserve(expectedSplits);
     vertexPositions.Reserve(expectedSplits);
     otherValues.Reserve(expectedSplits);
-    cornerSplitHeads.Reserve(2 * expectedSplits);
     cornerSplits.reserve(2 * expectedSplits);
     for (Unlinked& piece : unlinked) piece.edges.reset(new HalfEdge*[source.HalfEdgeCount()]);
     for (std::vector<const Face*>& run : faceRuns) run.reserve(source.Faces().size());
@@ -51,13 +56,6 @@ float CutData::GetSignedDistance(const Vector3& value) {
     return d;
 }
 
-bool CutData::WithinFloatSteps(const Vector3& a, const Vector3& b) {
-    const Vector3 scale = glm::max(glm::abs(a), glm::abs(b));
-    const float reach = kSamePointSteps * std::numeric_limits<float>::epsilon() * std::max({scale.x, scale.y, scale.z});
-    const Vector3 d = glm::abs(a - b);
-    return d.x <= reach && d.y <= reach && d.z <= reach;
-}
-
 Vertex* CutData::CreateLerpVertex(const Vertex* v0, const Vertex* v1, float blend, VertexPosition* near) {
     auto [slot, isNew] = vertices.TryEmplace(VertexPair(v0, v1), nullptr);
     if (!isNew) return *slot;
@@ -75,11 +73,7 @@ Vertex* CutData::CreateLerpVertex(const Vertex* v0, const Vertex* v1, float blen
         if (!made) made = SplitNear(ends[0], value);
         if (!made) made = SplitNear(ends[1], value);
         if (!made) made = PositionAt(value, vertex);
-        for (const VertexPosition* end : ends) {
-            int& head = *cornerSplitHeads.TryEmplace(end, -1).first;
-            cornerSplits.push_back({made, head});
-            head = static_cast<int>(cornerSplits.size()) - 1;
-        }
+        for (const VertexPosition* end : ends) RememberSplit(end, made);
         *position = made;
     }
     vertex->SetPosition(*position);
@@ -88,11 +82,18 @@ Vertex* CutData::CreateLerpVertex(const Vertex* v0, const Vertex* v1, float blen
 }
 
 VertexPosition* CutData::SplitNear(const VertexPosition* corner, const Vector3& value) {
-    const int* head = cornerSplitHeads.Find(corner);
+    const int* head = CornerSplitHead(corner);
     for (int i = head ? *head : -1; i >= 0; i = cornerSplits[i].next) {
         if (WithinFloatSteps(value, cornerSplits[i].position->Value())) return cornerSplits[i].position;
     }
     return nullptr;
+}
+
+void CutData::RememberSplit(const VertexPosition* corner, VertexPosition* split) {
+    if (int* head = CornerSplitHead(corner)) {
+        cornerSplits.push_back({split, *head});
+        *head = static_cast<int>(cornerSplits.size()) - 1;
+    }
 }
 
 VertexPosition* CutData::PositionAt(const Vector3& value, Vertex* vertex) {

@@ -3,6 +3,7 @@
 // split edge gets one shared new point. Internal to the cut (ModelCut.cpp, ModelCopy.cpp): callers
 // go through Model::Cut.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -190,8 +191,13 @@ private:
     static constexpr float kOnPlaneSteps = 4.0f;
     static constexpr float kSamePointSteps = 4.0f;
 
-    // Within kSamePointSteps float steps of the larger coordinate of the two.
-    static bool WithinFloatSteps(const Vector3& a, const Vector3& b);
+    // Within kSamePointSteps float steps of the largest coordinate of the two.
+    static bool WithinFloatSteps(const Vector3& a, const Vector3& b) {
+        const Vector3 d = glm::abs(a - b);
+        const Vector3 scale = glm::max(glm::abs(a), glm::abs(b));
+        const float reach = kSamePointSteps * std::numeric_limits<float>::epsilon() * std::max({scale.x, scale.y, scale.z});
+        return d.x <= reach && d.y <= reach && d.z <= reach;
+    }
 
     // A value classified without belonging to the source model, and the new point at it, if any.
     struct OtherValue {
@@ -204,8 +210,15 @@ private:
     // value is one of its positions, or a new one numbered after the source's positions.
     VertexPosition* PositionAt(const Vector3& value, Vertex* vertex);
     VertexPosition* NewPosition(const Vector3& value, Vertex* vertex);
-    // A split point made earlier on an edge from `corner` within float steps of `value`, if any.
+    // A split point made earlier on an edge from `corner` within float steps of `value`, if any;
+    // `value`'s own split is then remembered at `corner`. Corners are source positions: split
+    // edges are source edges.
     VertexPosition* SplitNear(const VertexPosition* corner, const Vector3& value);
+    void RememberSplit(const VertexPosition* corner, VertexPosition* split);
+    int* CornerSplitHead(const VertexPosition* corner) {
+        const bool ofSource = corner->OwnerSerial() == sourceSerial && corner->Index() < cornerSplitHeads.size();
+        return ofSource ? &cornerSplitHeads[corner->Index()] : nullptr;
+    }
 
     const Model& source;
     std::uint32_t sourceSerial;
@@ -225,12 +238,12 @@ private:
     };
     Unlinked unlinked[2];
     // The split points made on edges from each corner: lists in `cornerSplits` linked by `next`,
-    // from the head index kept per corner.
+    // from the head index kept per source position (-1: none yet).
     struct CornerSplit {
         VertexPosition* position;
         int next;
     };
-    FlatMap<const VertexPosition*, int, PointerHash, std::equal_to<const VertexPosition*>> cornerSplitHeads;
+    std::vector<int> cornerSplitHeads;
     std::vector<CornerSplit> cornerSplits;
     ObjectPool<Vertex> newVertices;
     ObjectPool<VertexPosition> newPositions;

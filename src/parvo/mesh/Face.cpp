@@ -11,11 +11,6 @@ namespace Parvo {
 
 namespace {
 
-// A corner counts as straight when the sine of its turn is below this. Rounding of points split
-// off a plane leaves turns near 1e-6 on long straight runs; real corners of generated solids turn
-// far more.
-constexpr float kStraightSine = 1e-4f;
-
 // Ring positions from the first edge; a small buffer avoids the heap for ordinary faces.
 template <class F>
 void ForEachRingPosition(const HalfEdge* first, int count, F&& f) {
@@ -70,10 +65,6 @@ bool Face::Validate() const {
         e = e->next;
     }
     return e == firstEdge;
-}
-
-bool Face::IsStraightCorner(const Vector3& turn, const Vector3& a, const Vector3& b) {
-    return glm::dot(turn, turn) <= kStraightSine * kStraightSine * glm::dot(a, a) * glm::dot(b, b);
 }
 
 bool Face::TurnsOneWay(const Vector3* points, int count, int firstCorner, int lastCorner) {

@@ -76,8 +76,14 @@ public:
     std::string Dump() const;
 
     // Whether the turn from (b - a) to (c - b) is too small to tell from rounding: such corners are
-    // straight and neither convex nor reflex. Relative to the edge lengths, so free of scale.
-    static bool IsStraightCorner(const Vector3& turn, const Vector3& a, const Vector3& b);
+    // straight and neither convex nor reflex. Relative to the edge lengths, so free of scale: a
+    // corner counts as straight when the sine of its turn is below kStraightSine. Rounding of
+    // points split off a plane leaves turns near 1e-6 on long straight runs; real corners of
+    // generated solids turn far more.
+    static bool IsStraightCorner(const Vector3& turn, const Vector3& a, const Vector3& b) {
+        return glm::dot(turn, turn) <= kStraightSine * kStraightSine * glm::dot(a, a) * glm::dot(b, b);
+    }
+    static constexpr float kStraightSine = 1e-4f;
     // Whether the corners firstCorner ... lastCorner of a closed ring of points all turn the same
     // way, straight corners aside.
     static bool TurnsOneWay(const Vector3* points, int count, int firstCorner, int lastCorner);

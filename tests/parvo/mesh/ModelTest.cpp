@@ -191,7 +191,9 @@ TEST(Model, MergeKeepsTheMergedFaceConvexAtEveryCorner) {
         const Model m = FromPolygons({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, c.fourthCorner, {0.5f, -1, 0}},
                                      {3, 0, 4, 1, 4, 0, 1, 2, 3}, {}, 1e-5f);
         EXPECT_EQ(m.FaceCount(), c.faces);
-        if (c.faces == 1) EXPECT_TRUE(m.IsAllFaceConvex());
+        if (c.faces == 1) {
+            EXPECT_TRUE(m.IsAllFaceConvex());
+        }
     }
 }
 
