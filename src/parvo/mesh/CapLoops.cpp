@@ -109,6 +109,25 @@ bool Reaches(const Point& m, const Point& o, const std::vector<const std::vector
     return true;
 }
 
+// A position that `ring` and `hole` both visit: its places in each. Looked up through the hole's
+// positions sorted, since a hole may have as many corners as the ring.
+bool SharedCorner(const CapLoop& ring, const CapLoop& hole, std::size_t& ringIndex, std::size_t& holeIndex) {
+    std::vector<std::pair<const VertexPosition*, std::size_t>> sorted;
+    sorted.reserve(hole.size());
+    for (std::size_t i = 0; i < hole.size(); ++i) sorted.emplace_back(hole[i]->VertexPosition(), i);
+    std::sort(sorted.begin(), sorted.end());
+    for (std::size_t i = 0; i < ring.size(); ++i) {
+        const VertexPosition* p = ring[i]->VertexPosition();
+        const auto found = std::lower_bound(sorted.begin(), sorted.end(), std::make_pair(p, std::size_t{0}));
+        if (found != sorted.end() && found->first == p) {
+            ringIndex = i;
+            holeIndex = found->second;
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 void BridgeHoles(std::vector<CapLoop>& loops, const Engine::Vector3& normal) {
@@ -125,14 +144,16 @@ void BridgeHoles(std::vector<CapLoop>& loops, const Engine::Vector3& normal) {
     }
     if (!anyHole) return;
 
-    // Each hole goes to the smallest outline around it.
+    // Each hole goes to the smallest outline around it, judged by the middle of its first side: a
+    // corner of a hole may lie on the outline, where the hole touches it.
     std::vector<std::vector<std::size_t>> holesOf(loops.size());
     std::vector<bool> placed(loops.size(), false);
     for (std::size_t h = 0; h < loops.size(); ++h) {
         if (flats[h].area >= 0.0) continue;
+        const Point inside = (flats[h].points[0] + flats[h].points[1]) * 0.5;
         std::size_t best = loops.size();
         for (std::size_t o = 0; o < loops.size(); ++o) {
-            if (flats[o].area <= 0.0 || !Contains(flats[o].points, flats[h].points[0])) continue;
+            if (flats[o].area <= 0.0 || !Contains(flats[o].points, inside)) continue;
             if (best == loops.size() || flats[o].area < flats[best].area) best = o;
         }
         if (best == loops.size()) continue;
@@ -159,27 +180,35 @@ void BridgeHoles(std::vector<CapLoop>& loops, const Engine::Vector3& normal) {
         std::vector<Point> ringPoints = flats[o].points;
         for (std::size_t k = 0; k < holes.size(); ++k) {
             const std::size_t h = holes[k];
-            const std::size_t mi = static_cast<std::size_t>(reach(h) - flats[h].points.begin());
-            const Point m = flats[h].points[mi];
-            std::vector<const std::vector<Point>*> rings{&ringPoints};
-            for (std::size_t later = k; later < holes.size(); ++later) rings.push_back(&flats[holes[later]].points);
-            std::vector<std::size_t> order(ringPoints.size());
-            for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-            std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-                const Point da = ringPoints[a] - m;
-                const Point db = ringPoints[b] - m;
-                return glm::dot(da, da) < glm::dot(db, db);
-            });
-            const auto visible = std::find_if(order.begin(), order.end(),
-                                              [&](std::size_t i) { return Reaches(m, ringPoints[i], rings); });
-            if (visible == order.end()) {
-                result.push_back(std::move(loops[h]));
-                continue;
+            // A hole that touches the outline at a corner (one walk around both, cut apart where
+            // it passed that corner twice) joins it there; a bridge elsewhere would leave the
+            // outline running through that corner on the hole's side.
+            std::size_t oi = 0;
+            std::size_t mi = 0;
+            bool touching = SharedCorner(ring, loops[h], oi, mi);
+            if (!touching) {
+                mi = static_cast<std::size_t>(reach(h) - flats[h].points.begin());
+                const Point m = flats[h].points[mi];
+                std::vector<const std::vector<Point>*> rings{&ringPoints};
+                for (std::size_t later = k; later < holes.size(); ++later) rings.push_back(&flats[holes[later]].points);
+                std::vector<std::size_t> order(ringPoints.size());
+                for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+                std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+                    const Point da = ringPoints[a] - m;
+                    const Point db = ringPoints[b] - m;
+                    return glm::dot(da, da) < glm::dot(db, db);
+                });
+                const auto visible = std::find_if(order.begin(), order.end(),
+                                                  [&](std::size_t i) { return Reaches(m, ringPoints[i], rings); });
+                if (visible == order.end()) {
+                    result.push_back(std::move(loops[h]));
+                    continue;
+                }
+                oi = *visible;
+                touching = ring[oi]->VertexPosition() == loops[h][mi]->VertexPosition();
             }
             // ..., O, M, the hole around back to M, O, ... A hole touching the outline at O
             // needs no bridge: ..., O, the hole from after M around to M, ...
-            const std::size_t oi = *visible;
-            const bool touching = ring[oi]->VertexPosition() == loops[h][mi]->VertexPosition();
             CapLoop merged(ring.begin(), ring.begin() + static_cast<std::ptrdiff_t>(oi) + 1);
             std::vector<Point> mergedPoints(ringPoints.begin(), ringPoints.begin() + static_cast<std::ptrdiff_t>(oi) + 1);
             const CapLoop& hole = loops[h];

@@ -386,6 +386,26 @@ TEST(Cut, OpeningInsideAnotherIsAHoleInItsCap) {
     }
 }
 
+// A coarse torus, first cut through an edge so that the piece's outline passes through a corner
+// of the inner ring, then cut along its ring: each piece's opening is an outline with the inner
+// ring as a hole touching it at that corner. The hole belongs to that outline and joins it at
+// the corner they share; a bridge elsewhere, or a cap of its own, would overlap the ring's cap.
+TEST(Cut, HoleTouchingItsOutlineJoinsItAtTheSharedCorner) {
+    const Vector2 u(0, 1);
+    const Model torus = Parvo::ModelGenerator::GenerateTorus("t", Vector3(0, 1, 0), 0.5f, 0.1f, 3, 3, u, u);
+    const Plane first(Vector3(0.363478124f, -0.664547682f, 0.652885973f), -0.153470695f);
+    const Plane alongRing(Vector3(0, 1, 0), 0.0f);
+    const Model piece = std::move(CutModel(torus, first).back);
+    const Pieces p = CutModel(piece, alongRing);
+    const Plane earlier[] = {first};
+    for (const Model* m : {&p.front, &p.back}) {
+        const MeshTest::PieceFaults f = MeshTest::CheckPiece(*m, alongRing, earlier);
+        EXPECT_TRUE(f.Clean()) << f.ToString();
+    }
+    EXPECT_NEAR(Volume(p.front), MeshTest::ClippedVolume(piece, alongRing, false), 1e-7);
+    EXPECT_NEAR(Volume(p.back), MeshTest::ClippedVolume(piece, alongRing, true), 1e-7);
+}
+
 // Pieces cut again after tiny-cap, grazing and through-a-corner planes hold slivers that narrow to
 // a point at the next plane. Split points that come within float steps of each other there are
 // one point: a face's new split point on its other split point (an on-plane corner or a new
