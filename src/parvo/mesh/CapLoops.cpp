@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace Parvo {
 
@@ -109,6 +110,24 @@ bool Reaches(const Point& m, const Point& o, const std::vector<const std::vector
     return true;
 }
 
+// The corner of `ring` nearest to m that a bridge from m reaches (Reaches), or ring.size(). The
+// nearest is nearly always reached, so the corners are taken nearest first without sorting them.
+std::size_t NearestReached(const Point& m, const std::vector<Point>& ring,
+                           const std::vector<const std::vector<Point>*>& rings) {
+    std::vector<double> distance(ring.size());
+    for (std::size_t i = 0; i < ring.size(); ++i) {
+        const Point d = ring[i] - m;
+        distance[i] = glm::dot(d, d);
+    }
+    for (std::size_t tried = 0; tried < ring.size(); ++tried) {
+        const std::size_t i =
+            static_cast<std::size_t>(std::min_element(distance.begin(), distance.end()) - distance.begin());
+        if (Reaches(m, ring[i], rings)) return i;
+        distance[i] = std::numeric_limits<double>::infinity();
+    }
+    return ring.size();
+}
+
 // A position that `ring` and `hole` both visit: its places in each. Looked up through the hole's
 // positions sorted, since a hole may have as many corners as the ring.
 bool SharedCorner(const CapLoop& ring, const CapLoop& hole, std::size_t& ringIndex, std::size_t& holeIndex) {
@@ -191,20 +210,12 @@ void BridgeHoles(std::vector<CapLoop>& loops, const Engine::Vector3& normal) {
                 const Point m = flats[h].points[mi];
                 std::vector<const std::vector<Point>*> rings{&ringPoints};
                 for (std::size_t later = k; later < holes.size(); ++later) rings.push_back(&flats[holes[later]].points);
-                std::vector<std::size_t> order(ringPoints.size());
-                for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-                std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-                    const Point da = ringPoints[a] - m;
-                    const Point db = ringPoints[b] - m;
-                    return glm::dot(da, da) < glm::dot(db, db);
-                });
-                const auto visible = std::find_if(order.begin(), order.end(),
-                                                  [&](std::size_t i) { return Reaches(m, ringPoints[i], rings); });
-                if (visible == order.end()) {
+                const std::size_t visible = NearestReached(m, ringPoints, rings);
+                if (visible == ringPoints.size()) {
                     result.push_back(std::move(loops[h]));
                     continue;
                 }
-                oi = *visible;
+                oi = visible;
                 touching = ring[oi]->VertexPosition() == loops[h][mi]->VertexPosition();
             }
             // ..., O, M, the hole around back to M, O, ... A hole touching the outline at O
