@@ -1,6 +1,6 @@
 // Mesh modelling against its peers: building a half-edge model (OpenMesh), cutting a closed solid
-// through the middle into two closed pieces (CGAL's clip, once per side), and the whole cost of one
-// enemy-part cut as the game runs it (ours only).
+// into two closed pieces through the middle and at 16 random planes (CGAL's clip, once per side),
+// and the whole cost of one enemy-part cut as the game runs it (ours only).
 
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
 #include <CGAL/Polygon_mesh_processing/clip.h>
@@ -8,6 +8,7 @@
 #include <OpenMesh/Core/Mesh/PolyMesh_ArrayKernelT.hh>
 
 #include <cmath>
+#include <random>
 #include <unordered_map>
 
 #include "Compare.h"
@@ -92,6 +93,20 @@ void SetFaceCounters(benchmark::State& state, int faces) {
 // A plane through the solid's middle, tilted off its axis so that no ring lies in it.
 Plane MiddlePlane() { return Plane(Engine::Math::Normalize(Vector3(0.3f, 1.0f, 0.2f)), 0.0f); }
 
+// Seeded random planes through the solid's reach: most cross it, some cut small caps or miss it.
+std::vector<Plane> RandomPlanes(const Model& solid) {
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+    const float reach = solid.CalcMaxDistanceFrom(Vector3(0.0f));
+    std::vector<Plane> planes;
+    while (planes.size() < 16) {
+        const Vector3 n(unit(random), unit(random), unit(random));
+        if (glm::dot(n, n) < 0.01f || glm::dot(n, n) > 1.0f) continue;
+        planes.emplace_back(Engine::Math::Normalize(n), unit(random) * reach * 0.9f);
+    }
+    return planes;
+}
+
 using OpenMeshPoly = OpenMesh::PolyMesh_ArrayKernelT<>;
 
 void BuildOurs(benchmark::State& state, const std::string& shape, int size) {
@@ -131,15 +146,20 @@ void BuildOpenMesh(benchmark::State& state, const std::string& shape, int size) 
     SetFaceCounters(state, a.faceCount);
 }
 
-void CutOurs(benchmark::State& state, const std::string& shape, int size) {
+// Cuts at each of `planes` per iteration (one plane: the middle one).
+void CutOurs(benchmark::State& state, const std::string& shape, int size, bool randomPlanes) {
     const Model source = MakeSolid(shape, size);
-    const Plane plane = MiddlePlane();
+    const std::vector<Plane> planes = randomPlanes ? RandomPlanes(source) : std::vector<Plane>{MiddlePlane()};
     Model front("f"), back("b");
+    bool closed = true;
     for (auto _ : state) {
-        source.Cut(front, back, plane, 0.0f, 0, Vector2(0.5f, 0.5f), 0.0f);
-        benchmark::DoNotOptimize(front.FaceCount() + back.FaceCount());
+        for (const Plane& plane : planes) {
+            source.Cut(front, back, plane, 0.0f, 0, Vector2(0.5f, 0.5f), 0.0f);
+            benchmark::DoNotOptimize(front.FaceCount() + back.FaceCount());
+        }
+        closed &= front.IsClosed(true) && back.IsClosed(true);
     }
-    if (!front.IsClosed(true) || !back.IsClosed(true)) state.SkipWithError("a piece is open");
+    if (!closed) state.SkipWithError("a piece is open");
     SetFaceCounters(state, source.FaceCount());
 }
 
@@ -158,21 +178,23 @@ SurfaceMesh ToSurfaceMesh(const Arrays& a) {
 }
 
 // Both halves, each a closed clip on its own copy; the copies are made outside the timing.
-void CutCgal(benchmark::State& state, const std::string& shape, int size) {
-    const Arrays a = ArraysOf(MakeSolid(shape, size));
+void CutCgal(benchmark::State& state, const std::string& shape, int size, bool randomPlanes) {
+    const Model solid = MakeSolid(shape, size);
+    const Arrays a = ArraysOf(solid);
     const SurfaceMesh source = ToSurfaceMesh(a);
-    const Plane plane = MiddlePlane();
-    const Kernel::Plane_3 keepBack(plane.normal.x, plane.normal.y, plane.normal.z, plane.distance);
-    const Kernel::Plane_3 keepFront = keepBack.opposite();
+    const std::vector<Plane> planes = randomPlanes ? RandomPlanes(solid) : std::vector<Plane>{MiddlePlane()};
     namespace PMP = CGAL::Polygon_mesh_processing;
     for (auto _ : state) {
-        state.PauseTiming();
-        SurfaceMesh back = source;
-        SurfaceMesh front = source;
-        state.ResumeTiming();
-        PMP::clip(back, keepBack, CGAL::parameters::clip_volume(true));
-        PMP::clip(front, keepFront, CGAL::parameters::clip_volume(true));
-        benchmark::DoNotOptimize(back.number_of_faces() + front.number_of_faces());
+        for (const Plane& plane : planes) {
+            const Kernel::Plane_3 keepBack(plane.normal.x, plane.normal.y, plane.normal.z, plane.distance);
+            state.PauseTiming();
+            SurfaceMesh back = source;
+            SurfaceMesh front = source;
+            state.ResumeTiming();
+            PMP::clip(back, keepBack, CGAL::parameters::clip_volume(true));
+            PMP::clip(front, keepBack.opposite(), CGAL::parameters::clip_volume(true));
+            benchmark::DoNotOptimize(back.number_of_faces() + front.number_of_faces());
+        }
     }
     SetFaceCounters(state, a.faceCount);
 }
@@ -209,15 +231,20 @@ void EnemyPartCut(benchmark::State& state, int size) {
 const bool registered = [] {
     const std::vector<int> buildSizes{50, 200, 500, 2000, 5000, 20000};
     const std::vector<int> cutSizes{50, 200, 500, 1000, 2048};
+    const std::vector<int> randomCutSizes{200, 2048};
     for (const std::string shape : {"capsule", "torus"}) {
         Bench::Register("mesh", "build_" + shape, "ours", buildSizes,
                         [shape](benchmark::State& s, int n) { BuildOurs(s, shape, n); });
         Bench::Register("mesh", "build_" + shape, "openmesh", buildSizes,
                         [shape](benchmark::State& s, int n) { BuildOpenMesh(s, shape, n); });
         Bench::Register("mesh", "cut_" + shape, "ours", cutSizes,
-                        [shape](benchmark::State& s, int n) { CutOurs(s, shape, n); });
+                        [shape](benchmark::State& s, int n) { CutOurs(s, shape, n, false); });
         Bench::Register("mesh", "cut_" + shape, "cgal", cutSizes,
-                        [shape](benchmark::State& s, int n) { CutCgal(s, shape, n); }, 3);
+                        [shape](benchmark::State& s, int n) { CutCgal(s, shape, n, false); }, 3);
+        Bench::Register("mesh", "cut_random_" + shape, "ours", randomCutSizes,
+                        [shape](benchmark::State& s, int n) { CutOurs(s, shape, n, true); });
+        Bench::Register("mesh", "cut_random_" + shape, "cgal", randomCutSizes,
+                        [shape](benchmark::State& s, int n) { CutCgal(s, shape, n, true); }, 3);
     }
     Bench::Register("mesh", "enemy_part_cut", "ours", cutSizes, [](benchmark::State& s, int n) { EnemyPartCut(s, n); });
     return true;
