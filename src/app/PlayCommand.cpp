@@ -200,7 +200,7 @@ int PlayCommand::Run(const std::vector<std::string>& args, std::ostream& out, st
         const std::optional<long> pictureFrames = options.view.FrameLimit();
         if (pictureFrames && frames >= *pictureFrames) return false;
         if (interactive) return !Engine::Application::QuitRequested();
-        if (options.view.screenshot) return true;
+        if (options.view.screenshot && view) return true;  // headless, the level count ends the run
         return played < options.levels && frames < frameLimit;
     };
     for (; running(); ++frames) {
@@ -235,6 +235,10 @@ int PlayCommand::Run(const std::vector<std::string>& args, std::ostream& out, st
     }
     bool completed = (played >= options.levels || (interactive && main->Started())) && divergence.empty();
     // A window that could not open leaves nothing to picture; play went on headless.
+    if (options.view.screenshot && !view) {
+        err << "starcut play: no window, so no screenshot " << *options.view.screenshot << "\n";
+        completed = false;
+    }
     if (options.view.screenshot && view)
         completed = main->Started() && (!options.view.FrameLimit() || frames == *options.view.FrameLimit()) &&
                     PlayView::WriteScreenshot(*view, *options.view.screenshot, out, err);

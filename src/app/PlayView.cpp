@@ -93,6 +93,14 @@ std::unique_ptr<Engine::GameView> PlayView::Open(const PlayViewOptions& options,
         Engine::Screen::SetSafeArea(options.deviceProfile->SafeArea(Engine::Screen::Width(), Engine::Screen::Height()));
     if (!options.WantsPicture()) return nullptr;
     const bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+    // Without a display SDL would fall back to its invisible offscreen window, which nobody can
+    // play in or close: a person asking for a window gets the headless game instead.
+    if (options.Interactive() && !display && !std::getenv("SDL_VIDEODRIVER")) {
+        const std::string why = "no display (DISPLAY and WAYLAND_DISPLAY are unset); playing headless";
+        err << "starcut play: " << why << "\n";
+        Engine::Log::Warning("starcut play: " + why);
+        return nullptr;
+    }
     // A screenshot needs no display: Mesa renders into SDL's invisible offscreen window.
     if (options.screenshot && !options.Interactive() && !display && !std::getenv("SDL_VIDEODRIVER"))
         setenv("SDL_VIDEODRIVER", "offscreen", 1);

@@ -5,6 +5,7 @@
 
 #include <csignal>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -182,6 +183,23 @@ TEST_F(PlayCommandTest, StartsWhereItIsToldAndRejectsBadOptions) {
 
 TEST_F(PlayCommandTest, ARecordingThatCannotBeWrittenStopsBeforeThePlay) {
     EXPECT_TRUE(Play({"--record", "/nonexistent-folder/run.jsonl"}, 1).empty());
+}
+
+// Without a display a window would be SDL's invisible offscreen one, which nobody can close: the
+// run plays headless instead, and a window's screenshot, having no window, ends with the levels.
+TEST_F(PlayCommandTest, AWindowWithoutADisplayPlaysHeadless) {
+    std::map<std::string, std::string> saved;
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+        if (const char* value = std::getenv(name)) saved[name] = value;
+        unsetenv(name);
+    }
+    const auto windowed = Play({"--windowed", "--levels", "1"});
+    const auto shot = Play({"--windowed", "--screenshot", "/tmp/never-written.png", "--levels", "1"}, 1);
+    for (const auto& [name, value] : saved) setenv(name.c_str(), value.c_str(), 1);
+    ASSERT_EQ(windowed.size(), 2u);
+    EXPECT_EQ(windowed[1]["levels"], 1);
+    ASSERT_EQ(shot.size(), 2u);
+    EXPECT_EQ(shot[1]["levels"], 1);
 }
 
 // A time limit past what the frame counter holds plays as no limit at all, not as none left.
