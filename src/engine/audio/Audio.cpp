@@ -38,6 +38,7 @@ struct AudioState {
     bool capturing = false;
     std::vector<float> capture;
     bool nullDriver = false;  // OpenAL was started without a backend that reaches a speaker
+    bool paused = false;      // the application's pause, also for a device opened during it
 };
 
 AudioState& State() {
@@ -120,6 +121,13 @@ bool OpenClocked() {
     return true;
 }
 
+// Stops or restarts the device's mixing where OpenAL can (ALC_SOFT_pause_device).
+void ApplyPause(const AudioState& s) {
+    if (!s.device || s.output != Audio::Output::Device || !alcIsExtensionPresent(s.device, "ALC_SOFT_pause_device")) return;
+    const char* name = s.paused ? "alcDevicePauseSOFT" : "alcDeviceResumeSOFT";
+    if (auto call = reinterpret_cast<void(ALC_APIENTRY*)(ALCdevice*)>(alcGetProcAddress(s.device, name))) call(s.device);
+}
+
 bool OpenDevice() {
     AudioState& s = State();
     ALCdevice* device = alcOpenDevice(nullptr);
@@ -131,6 +139,7 @@ bool OpenDevice() {
     s.output = Audio::Output::Device;
     const ALCchar* name = alcGetString(device, ALC_DEVICE_SPECIFIER);
     s.deviceName = name ? name : "";
+    if (s.paused) ApplyPause(s);
     return true;
 }
 
@@ -179,6 +188,15 @@ void Audio::Close() {
     s.capture.clear();
     ++s.generation;
 }
+
+void Audio::SetPaused(bool paused) {
+    AudioState& s = State();
+    if (s.paused == paused) return;
+    s.paused = paused;
+    ApplyPause(s);
+}
+
+bool Audio::Paused() { return State().paused; }
 
 bool Audio::IsOpen() { return State().device != nullptr; }
 Audio::Output Audio::CurrentOutput() { return State().output; }

@@ -35,6 +35,10 @@ public:
 
     // Re-applies the current output configuration, restarting the output: every source stops.
     static void ResetDevice();
+    // While the application is paused (its window lost the focus) the device mixes nothing and
+    // every source keeps its place; the clocked output needs nothing, as the frame clock stops.
+    static void SetPaused(bool paused);
+    static bool Paused();
 
     // Clocked output only: mixes what is due up to the frame clock. Sources call it before they
     // report their state, so a query always sees playback up to "now".

@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/audio/Audio.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -87,6 +88,8 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
 
 Window::~Window() {
     if (!native) return;
+    // The sound this window paused goes on with whatever comes next.
+    if (!focused) Audio::SetPaused(false);
     if (native->context) SDL_GL_DeleteContext(native->context);
     if (native->window) SDL_DestroyWindow(native->window);
     // SDL's video stays initialised, with the GL driver (see Open).
@@ -147,10 +150,12 @@ void Window::HandleEvent(const void* raw) {
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && focused) {
             focused = false;
             pausedAt = SDL_GetTicks64();
+            Audio::SetPaused(true);
             Log::Info(fmt::format("Window: focus lost at frame {}; the game pauses", Time::FrameCount()));
         }
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && !focused) {
             focused = true;
+            Audio::SetPaused(false);
             Log::Info(fmt::format("Window: focus back at frame {} after {:.1f} s; the game goes on", Time::FrameCount(),
                                   static_cast<double>(SDL_GetTicks64() - pausedAt) / 1000.0));
         }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 #include "engine/audio/AudioFixture.h"
 #include "engine/audio/AudioClip.h"
@@ -156,4 +158,26 @@ TEST_F(AudioTest, AClosedOutputIsNotFatalAndSourcesReattach) {
     source->Play();
     EXPECT_TRUE(source->IsPlaying());
     EXPECT_TRUE(source->Loop());
+}
+
+// The application's pause (the window lost the focus) holds the device's playback where it is.
+TEST_F(AudioTest, ThePauseHoldsTheDevicesPlaybackAndTheResumeGoesOn) {
+    WriteTone("Tone", 3.0f);
+    Audio::Open(Audio::Output::Device);
+    if (Audio::CurrentOutput() != Audio::Output::Device) GTEST_SKIP() << "no output device";
+    auto* source = GameObject::Create("Speaker")->AddComponent<AudioSource>();
+    source->SetClip(Resources::Load<AudioClip>("Tone"));
+    source->Play();
+    const auto wait = [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
+    wait(150);
+    Audio::SetPaused(true);
+    wait(50);  // the mix under way ends
+    const float held = source->Time();
+    wait(400);
+    EXPECT_NEAR(source->Time(), held, 0.05f);
+    EXPECT_TRUE(source->IsPlaying());
+    Audio::SetPaused(false);
+    wait(300);
+    EXPECT_GT(source->Time(), held + 0.1f);
+    source->Stop();
 }
