@@ -8,6 +8,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/ArticulatedBody.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Material.h"
 #include "engine/render/MaterialSet.h"
 #include "game/Cannon.h"
@@ -103,6 +104,14 @@ void Enemy::SetDampings(float damping) {
         link->SetLinearDamping(damping);
         link->SetAngularDamping(damping);
     }
+    // Parts built as jointed rigid bodies are damped through their drags, the same law.
+    std::vector<EnemyPart*> parts;
+    Owner().GetComponentsInChildren(parts);
+    for (EnemyPart* part : parts)
+        if (Engine::Rigidbody* body = part->rBody.Get(); body && !part->body) {
+            body->SetDrag(damping);
+            body->SetAngularDrag(damping);
+        }
 }
 
 void Enemy::ManualUpdate(float deltaTime) {

@@ -170,13 +170,21 @@ TEST_F(ControlWithheldTest, AsleepDeadKnockedAwayOrSpinningTheStepAppliesNoForce
             part->SetVelocity(glm::cross(w, part->WorldCenterOfMass() - centre));
         }
     };
+    // Old levels hold a calm figure's parts at damping 0.05 (the spin has not lasted long enough
+    // to count as tumbling): the figure left alone gets the same, so only forces could tell them apart.
+    const auto liftDamped = [&](Enemy& e) {
+        lift(e);
+        std::vector<EnemyPart*> parts;
+        e.Owner().GetComponentsInChildren(parts);
+        for (EnemyPart* part : parts) part->rBody->SetDrag(0.05f);
+    };
     const Case cases[] = {
         {"awake", {.controlVersion = 17}, {}, {}, true},
         {"asleep", {.controlVersion = 17}, [](Enemy& e) { e.settings.startsSleeping = true; }, {}, false},
         {"dead", {.controlVersion = 17}, {}, [](Enemy& e) { e.Die(); }, false},
         {"knocked away, controlVersion 17", {.controlVersion = 17}, {}, knock, false},
         {"knocked away, controlVersion 16", {.controlVersion = 16}, {}, knock, true},
-        {"spun past forceRelaxAngularVelocity, controlVersion 9", {.controlVersion = 9}, lift, spin, false, 5},
+        {"spun past forceRelaxAngularVelocity, controlVersion 9", {.controlVersion = 9}, liftDamped, spin, false, 5},
         {"spun, controlVersion 10", {.controlVersion = 10}, lift, spin, true, 5},
     };
     for (const Case& c : cases) {
@@ -222,6 +230,77 @@ TEST_F(EnemyControlTest, TheLastEnemyWalksAtTheMeanOfMoveSpeedOnLastAndMoveSpeed
     EXPECT_LT(std::abs(lastFast.end.x), 0.5f) << "the uneven legs do not turn it off the line";
     const Walk lastSlow = walk(1.0f, 0.0f, true);
     EXPECT_NEAR(lastSlow.speed, walk(0.5f, nan, false).speed, 0.05f * plain.speed);
+}
+
+// Root mean square speed of the parts relative to the figure's centre of mass: how fast it turns
+// and flails, whatever gravity does to the whole.
+float RelativeSpeed(const Enemy& e) {
+    std::vector<EnemyPart*> parts;
+    e.Owner().GetComponentsInChildren(parts);
+    float mass = 0.0f;
+    Vector3 momentum(0.0f);
+    for (const EnemyPart* p : parts) {
+        mass += p->Mass();
+        momentum += p->Mass() * p->Velocity();
+    }
+    float energy = 0.0f;
+    for (const EnemyPart* p : parts) {
+        const Vector3 relative = p->Velocity() - momentum / mass;
+        energy += p->Mass() * glm::dot(relative, relative);
+    }
+    return std::sqrt(energy / mass);
+}
+
+// Older levels damp a figure that is thrown upward (0.2) or tumbles (1) instead of the 0.05 it
+// walks with; the parts are rigid bodies, so their drags carry it. A negative
+// forceRelaxAngularVelocity withholds all control, so the stepped figure differs from one left
+// alone only by the damping.
+TEST_F(EnemyControlTest, UpToControlVersion9AThrownOrTumblingFigureIsDamped) {
+    const auto all = [](Enemy& e, const std::function<void(EnemyPart&)>& f) {
+        std::vector<EnemyPart*> parts;
+        e.Owner().GetComponentsInChildren(parts);
+        for (EnemyPart* part : parts) f(*part);
+    };
+    const auto throwUp = [&](Enemy& e) { all(e, [](EnemyPart& p) { p.SetVelocity(Vector3(5.0f, 8.0f, 0.0f)); }); };
+    const auto spin = [&](Enemy& e) {
+        const Vector3 w(15.0f, 0.0f, 0.0f), centre = e.hips->WorldCenterOfMass();
+        all(e, [&](EnemyPart& p) {
+            p.SetAngularVelocity(w);
+            p.SetVelocity(glm::cross(w, p.WorldCenterOfMass() - centre));
+        });
+    };
+    const struct {
+        const char* name;
+        std::function<void(Enemy&)> start;
+        std::function<float(const EnemyPart&)> speed;
+        float damping;
+    } cases[] = {
+        {"thrown upward", throwUp, [](const EnemyPart& hips) { return hips.Velocity().x; }, 0.2f},
+        {"tumbling", spin, [&](const EnemyPart&) { return RelativeSpeed(*enemy); }, 1.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        float speeds[2] = {};
+        for (const bool stepped : {false, true}) {
+            ASSERT_TRUE(Spawn("Enemies/Walker", {.controlVersion = 9}, Vector3(0.0f, 8.0f, 0.0f),
+                              [](Enemy& e) {
+                                  // Nothing holds it up; the eyes would turn their eyeballs.
+                                  e.settings.forceRelaxAngularVelocity = -1.0f;
+                                  if (Eyes* eyes = e.eyes.Get()) Engine::DestroyImmediate(&eyes->Owner());
+                              }));
+            c.start(*enemy);
+            for (int i = 0; i < 60; ++i) {
+                if (stepped) enemy->ManualFixedUpdate(Step, Vector3(0.0f, 1.8f, 10.0f), false);
+                Engine::Physics::Simulate(Step);
+            }
+            speeds[stepped] = c.speed(Hips());
+        }
+        // At this damping instead of the template's 0.05 for at most the 60 steps, and at least
+        // 25 of them: the integrals that tell a throw or a tumble take a few tenths of a second.
+        const float perStep = (1.0f - c.damping * Step) / (1.0f - 0.05f * Step);
+        EXPECT_LT(speeds[1] / speeds[0], std::pow(perStep, 25.0f));
+        EXPECT_GT(speeds[1] / speeds[0], std::pow(perStep, 60.0f) - 0.05f);
+    }
 }
 
 TEST_F(EnemyControlTest, InTheAirTheHipsAndLegsGoLimpFromLandDetectorVersion8ButTheHeadStillLooks) {
