@@ -10,7 +10,7 @@ namespace {
 
 bool RepeatsAPosition(std::span<Vertex* const> walk) {
     // Short walks (most caps) compare every pair; longer ones sort their positions.
-    constexpr std::size_t kPairwise = 16;
+    constexpr std::size_t kPairwise = 24;
     if (walk.size() <= kPairwise) {
         for (std::size_t i = 0; i < walk.size(); ++i) {
             for (std::size_t j = i + 1; j < walk.size(); ++j) {

@@ -31,8 +31,8 @@ void CapRing::Reset(const Face& face) {
     for (int i = 0; i < count; ++i, e = e->Next()) {
         edges[i] = e;
         points[i] = e->BeginPosition();
-        prev[i] = (i + count - 1) % count;
-        next[i] = (i + 1) % count;
+        prev[i] = i == 0 ? count - 1 : i - 1;
+        next[i] = i + 1 == count ? 0 : i + 1;
     }
     for (int i = 0; i < count; ++i) {
         turns[i] = Classify(i);
@@ -76,7 +76,7 @@ void CapRing::PrepareSearch() {
 
     gridSide = std::max(1, static_cast<int>(std::sqrt(static_cast<double>(blockers) / kCornersPerCell)));
     gridMin = lo;
-    cellSize = glm::max((hi - lo) / static_cast<double>(gridSide), glm::dvec2(DBL_MIN));
+    cellsPerUnit = static_cast<double>(gridSide) / glm::max(hi - lo, glm::dvec2(DBL_MIN));
     const int cells = gridSide * gridSide;
     cellStart.assign(cells + 1, 0);
     listed.assign(count, false);
@@ -95,8 +95,10 @@ void CapRing::PrepareSearch() {
 }
 
 int CapRing::CellOf(double x, double y) const {
-    const int cx = std::clamp(static_cast<int>((x - gridMin.x) / cellSize.x), 0, gridSide - 1);
-    const int cy = std::clamp(static_cast<int>((y - gridMin.y) / cellSize.y), 0, gridSide - 1);
+    // Clamped before the conversion: an ear's box reaches past the grid by the border.
+    const double last = gridSide - 1;
+    const int cx = static_cast<int>(std::clamp((x - gridMin.x) * cellsPerUnit.x, 0.0, last));
+    const int cy = static_cast<int>(std::clamp((y - gridMin.y) * cellsPerUnit.y, 0.0, last));
     return cy * gridSide + cx;
 }
 
@@ -148,7 +150,9 @@ int CapRing::FindEar(int start, double border) const {
     }
     // Heights of x over the three sides, positive inside.
     for (int k = 0; k < 3; ++k) {
-        if (Cross(ear.side[k], x - ear.from[k]) < ear.slack[k]) return false;
+        // Outside when more than the border beyond the side: compared squared, without a root.
+        const double height = Cross(ear.side[k], x - ear.from[k]);
+        if (height < 0.0 && height * height > ear.border2 * ear.sideLength2[k]) return false;
     }
     return true;
 }
@@ -159,12 +163,13 @@ bool CapRing::Blocked(int p, int c, int r, double border) const {
     ear.corners[1] = c;
     ear.corners[2] = r;
     const glm::dvec2 x[3] = {flat[p], flat[c], flat[r]};
+    ear.border2 = border * border;
     ear.lo = glm::min(glm::min(x[0], x[1]), x[2]) - border;
     ear.hi = glm::max(glm::max(x[0], x[1]), x[2]) + border;
     for (int k = 0; k < 3; ++k) {
         ear.from[k] = x[k];
         ear.side[k] = x[(k + 1) % 3] - x[k];
-        ear.slack[k] = -border * glm::length(ear.side[k]);
+        ear.sideLength2[k] = glm::dot(ear.side[k], ear.side[k]);
     }
     const int first = CellOf(ear.lo.x, ear.lo.y);
     const int last = CellOf(ear.hi.x, ear.hi.y);

@@ -49,14 +49,15 @@ private:
     // The plane coordinates and the grid of the corners that block ears, made on the first search.
     void PrepareSearch();
     int FindEar(int start, double border) const;
-    // The triangle of a candidate ear in the plane: its corners, box, sides and how far outside
-    // a side a corner may lie and still count as on it.
+    // The triangle of a candidate ear in the plane: its corners, box, sides (with their squared
+    // lengths) and the square of how far outside a side a corner may lie and still count as on it.
     struct Ear {
         int corners[3];
         glm::dvec2 lo, hi;
         glm::dvec2 from[3];
         glm::dvec2 side[3];
-        double slack[3];
+        double sideLength2[3];
+        double border2;
     };
     bool Blocked(int p, int c, int r, double border) const;
     bool Blocks(int blocker, const Ear& ear) const;
@@ -78,7 +79,7 @@ private:
     // cellCorners), and those that turned non-convex after the grid was made. A corner that
     // turned convex or left stays listed and is passed over.
     glm::dvec2 gridMin{0.0};
-    glm::dvec2 cellSize{1.0};
+    glm::dvec2 cellsPerUnit{1.0};
     int gridSide = 1;
     std::vector<int> cellStart;
     std::vector<int> cellCorners;

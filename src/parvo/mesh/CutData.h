@@ -195,8 +195,9 @@ private:
     static bool WithinFloatSteps(const Vector3& a, const Vector3& b) {
         const Vector3 d = glm::abs(a - b);
         const Vector3 scale = glm::max(glm::abs(a), glm::abs(b));
-        const float reach = kSamePointSteps * std::numeric_limits<float>::epsilon() * std::max({scale.x, scale.y, scale.z});
-        return d.x <= reach && d.y <= reach && d.z <= reach;
+        const float largest = std::max(std::max(scale.x, scale.y), scale.z);
+        const float reach = kSamePointSteps * std::numeric_limits<float>::epsilon() * largest;
+        return std::max(std::max(d.x, d.y), d.z) <= reach;
     }
 
     // A value classified without belonging to the source model, and the new point at it, if any.
