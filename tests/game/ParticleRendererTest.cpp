@@ -5,9 +5,12 @@
 #include "engine/core/EngineFixture.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Threading.h"
+#include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/render/GameView.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/OffscreenView.h"
 #include "game/ParticleRenderer.h"
 #include "parvo/SimpleThreadPool.h"
 
@@ -169,6 +172,38 @@ TEST_F(ParticleRendererTest, TheJobHandOffNeverShowsAHalfWrittenBuffer) {
     pool.Wait();
     EXPECT_FALSE(particles->JobRunning());
     pool.Dispose();
+}
+
+// Drawn offscreen: a particle shows in its colour as a round sprite of its radius around its
+// world position, the parked ones not at all.
+TEST_F(ParticleRendererTest, AParticleIsDrawnAsARoundSpriteOfItsColourAndRadius) {
+    std::string error;
+    auto view = OpenOffscreenView(180, 320, error);
+    if (!view) GTEST_SKIP() << "no OpenGL here: " << error;
+    Engine::Camera::SetMain(camera);
+    particles->ManualStart(Count(10));
+    particles->Emit({0, 0, 10}, Vector3(0.0f), {255, 128, 0, 255}, 1.0f);
+    particles->ManualUpdate(0.0f, nullptr);
+    view->RenderFrame();
+    const Engine::Picture image = view->Screenshot();
+    const auto at = [&](const Vector3& world) {
+        const Vector3 p = camera->WorldToScreenPoint(world);
+        return image.PixelFromBottom(static_cast<int>(p.x), static_cast<int>(p.y));
+    };
+    for (const Vector3& inside : {Vector3(0, 0, 10), Vector3(0, 0.8f, 10), Vector3(-0.8f, 0, 10)}) {
+        const Engine::Color c = at(inside);
+        EXPECT_NEAR(c.r, 1.0f, 0.02f);
+        EXPECT_NEAR(c.g, 0.5f, 0.02f);
+        EXPECT_NEAR(c.b, 0.0f, 0.02f);
+    }
+    const Engine::Color background = image.PixelFromBottom(2, 2);
+    for (const Vector3& outside : {Vector3(0, 1.3f, 10), Vector3(1.3f, 0, 10), Vector3(0.95f, 0.95f, 10)}) {
+        const Engine::Color c = at(outside);
+        EXPECT_NEAR(c.r, background.r, 0.02f);
+        EXPECT_NEAR(c.g, background.g, 0.02f);
+    }
+    view.reset();
+    Engine::Screen::Reset();
 }
 
 }  // namespace
