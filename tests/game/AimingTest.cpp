@@ -67,7 +67,9 @@ TEST_F(AimingTest, ASharpBendThrowsMidStrokeOnlyWhenTheGestureIsOn) {
         std::size_t before = 0;
         Stroke(points, &before, player);
         EXPECT_GE(before, c.midStroke);
-        if (c.midStroke == 0) EXPECT_EQ(before, 0u);
+        if (c.midStroke == 0) {
+            EXPECT_EQ(before, 0u);
+        }
         EXPECT_EQ(player->Bullets().size(), before + 1);  // the release throws the rest of the stroke
         TearDown();
         SetUp();

@@ -124,7 +124,9 @@ TEST_F(BladeHitTest, ACutAlsoCutsAlongEveryBladeStuckInThePart) {
     std::vector<EnemyPart*> parts;
     enemy->Owner().GetComponentsInChildren(parts);
     for (const EnemyPart* part : parts)
-        if (part->Model()) EXPECT_TRUE(part->Model()->IsClosed(true)) << part->Owner().Name();
+        if (part->Model()) {
+            EXPECT_TRUE(part->Model()->IsClosed(true)) << part->Owner().Name();
+        }
 }
 
 }  // namespace

@@ -73,7 +73,9 @@ TEST_F(BulletTest, FliesThePathTheSimulationPredicts) {
             (void)before;
         }
         EXPECT_NEAR(flown, predicted, 1e-4f);
-        if (c.bendDegrees == 0.0f) EXPECT_LT(predicted, 1e-3f);  // straight at a resting target: no steering
+        if (c.bendDegrees == 0.0f) {  // straight at a resting target: no steering
+            EXPECT_LT(predicted, 1e-3f);
+        }
     }
 }
 
@@ -141,7 +143,9 @@ TEST_F(BulletTest, TheDamageRatioDecidesTheOutcome) {
             blade->ManualUpdate(1.0f);
             EXPECT_EQ(particles->NextIndex() - before, c.particles);
         }
-        if (c.state == Bullet::State::Impaled) EXPECT_EQ(blade->Damage(), 0.0f);
+        if (c.state == Bullet::State::Impaled) {
+            EXPECT_EQ(blade->Damage(), 0.0f);
+        }
         Engine::Destroy(object);
         Engine::Destroy(&blade->Owner());
     }

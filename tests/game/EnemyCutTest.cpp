@@ -306,7 +306,9 @@ TEST_F(EnemyCutTest, ManyCutsInOneStepLeaveAValidFigure) {
     for (EnemyPart* part : PartsUnder(enemy->hips->Owner())) {
         SCOPED_TRACE(part->Owner().Name());
         EXPECT_FALSE(part->Splitted());
-        if (part->joint) EXPECT_LT(glm::length(part->joint->WorldAnchor() - part->joint->ConnectedWorldAnchor()), 0.05f);
+        if (part->joint) {
+            EXPECT_LT(glm::length(part->joint->WorldAnchor() - part->joint->ConnectedWorldAnchor()), 0.05f);
+        }
     }
     for (EnemyPart* part : PartsUnder(enemy->Owner())) {
         SCOPED_TRACE(part->Owner().Name());

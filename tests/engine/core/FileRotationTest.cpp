@@ -49,7 +49,11 @@ TEST_F(FileRotationTest, GrowingFilesKeepOnePreviousFileAtTheirLimit) {
          [](int n) { Engine::Log::Info("line " + std::to_string(n) + " of the log, long enough to fill"); },
          [](std::size_t n) { return "line " + std::to_string(n) + " of"; }},
         {"analytics", Engine::Paths::AnalyticsFile(),
-         [&] { sdk = std::make_unique<Engine::Sdk::LocalAnalyticsSdk>(Engine::Sdk::LocalAnalyticsSdk::Settings{.maxFileBytes = limit}); },
+         [&] {
+             Engine::Sdk::LocalAnalyticsSdk::Settings settings;
+             settings.maxFileBytes = limit;
+             sdk = std::make_unique<Engine::Sdk::LocalAnalyticsSdk>(settings);
+         },
          [&](int n) { sdk->SetUserProperty("line", std::to_string(n)); },
          [](std::size_t n) { return "\"value\":\"" + std::to_string(n) + "\""; }},
     };
