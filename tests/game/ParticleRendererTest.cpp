@@ -175,7 +175,8 @@ TEST_F(ParticleRendererTest, TheJobHandOffNeverShowsAHalfWrittenBuffer) {
 }
 
 // Drawn offscreen: a particle shows in its colour as a round sprite of its radius around its
-// world position, the parked ones not at all.
+// world position; one shrunk far below a pixel fades out rather than staying on as a speck; the
+// parked ones do not show at all.
 TEST_F(ParticleRendererTest, AParticleIsDrawnAsARoundSpriteOfItsColourAndRadius) {
     std::string error;
     auto view = OpenOffscreenView(180, 320, error);
@@ -183,6 +184,9 @@ TEST_F(ParticleRendererTest, AParticleIsDrawnAsARoundSpriteOfItsColourAndRadius)
     Engine::Camera::SetMain(camera);
     particles->ManualStart(Count(10));
     particles->Emit({0, 0, 10}, Vector3(0.0f), {255, 128, 0, 255}, 1.0f);
+    // On a pixel's centre, where a sprite of the smallest size would cover it.
+    const Vector3 speck = camera->ScreenToWorldPoint({40.5f, 40.5f, 10.0f});
+    particles->Emit(speck, Vector3(0.0f), {255, 128, 0, 255}, 1e-4f);
     particles->ManualUpdate(0.0f, nullptr);
     view->RenderFrame();
     const Engine::Picture image = view->Screenshot();
@@ -197,7 +201,7 @@ TEST_F(ParticleRendererTest, AParticleIsDrawnAsARoundSpriteOfItsColourAndRadius)
         EXPECT_NEAR(c.b, 0.0f, 0.02f);
     }
     const Engine::Color background = image.PixelFromBottom(2, 2);
-    for (const Vector3& outside : {Vector3(0, 1.3f, 10), Vector3(1.3f, 0, 10), Vector3(0.95f, 0.95f, 10)}) {
+    for (const Vector3& outside : {Vector3(0, 1.3f, 10), Vector3(1.3f, 0, 10), Vector3(0.95f, 0.95f, 10), speck}) {
         const Engine::Color c = at(outside);
         EXPECT_NEAR(c.r, background.r, 0.02f);
         EXPECT_NEAR(c.g, background.g, 0.02f);

@@ -115,7 +115,9 @@ void main() { outColor = vColor * uTint; }
 )";
 
 // The triangle circumscribes the sprite's circle: corners at 2r from the centre, 120° apart.
-// A sprite never shrinks below half a pixel (uScaleFactor: pixels per world unit at depth 1).
+// A sprite never shrinks below half a pixel (uScaleFactor: pixels per world unit at depth 1);
+// one that would be smaller is drawn that size with its opacity scaled by the area it really
+// covers, so that a shrinking particle fades out instead of staying on as a speck.
 const char* const ParticleVertex = R"(
 in vec4 inPosition;
 in vec4 inNormal;
@@ -127,10 +129,13 @@ out vec4 vColor;
 out vec2 vLocal;
 void main() {
     vec4 eye = uView * vec4(inPosition.xyz, 1.0);
-    float radius = max(inPosition.w, 0.5 * max(-eye.z, 0.0) / max(uScaleFactor, 1e-6));
+    float depth = max(-eye.z, 0.0);
+    float smallest = 0.5 * depth / max(uScaleFactor, 1e-6);
+    float radius = max(inPosition.w, smallest);
+    float coverage = inPosition.w >= smallest ? 1.0 : inPosition.w / max(smallest, 1e-12);
     vec2 corner = inNormal.x * vec2(0.0, 2.0) + inNormal.y * vec2(-1.7320508, -1.0) + inNormal.z * vec2(1.7320508, -1.0);
     vLocal = corner;
-    vColor = inColor;
+    vColor = vec4(inColor.rgb, inColor.a * coverage * coverage);
     gl_Position = uProjection * (eye + vec4(corner * radius, 0.0, 0.0));
 }
 )";
