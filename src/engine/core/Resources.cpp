@@ -43,6 +43,9 @@ struct ResourceState {
     std::vector<std::string> roots = DefaultRoots();
     std::vector<LoaderEntry> loaders{{typeid(TextAsset), {".txt", ".json", ".bytes"}, &LoadText}};
     std::map<std::pair<std::string, std::size_t>, std::shared_ptr<Resource>> cache;
+    // Files a loader refused (and logged): every later load of the path answers none at once
+    // instead of reading and logging the same problem again for each reference to it.
+    std::set<std::pair<std::string, std::size_t>> refused;
     std::vector<Pending> pending;
     std::vector<std::shared_ptr<UnloadPass>> unloads;
 };
@@ -94,13 +97,17 @@ std::shared_ptr<Resource> Decode(const ResourceFile& file, std::size_t loaderInd
     ResourceState& s = State();
     const auto key = std::make_pair(file.path, loaderIndex);
     if (auto it = s.cache.find(key); it != s.cache.end()) return it->second;
+    if (s.refused.count(key)) return nullptr;
     std::shared_ptr<Resource> resource;
     try {
         resource = s.loaders[loaderIndex].load(file);
     } catch (const std::exception& e) {
         Log::Error("Resources: cannot load " + file.file + ": " + e.what());
     }
-    if (!resource) return nullptr;
+    if (!resource) {
+        s.refused.insert(key);
+        return nullptr;
+    }
     resource->SetOrigin(file.path, file.file);
     s.cache[key] = resource;
     return resource;
@@ -109,6 +116,7 @@ std::shared_ptr<Resource> Decode(const ResourceFile& file, std::size_t loaderInd
 std::shared_ptr<Resource> LoadWith(const std::string& path, std::size_t loaderIndex) {
     ResourceState& s = State();
     if (auto it = s.cache.find({path, loaderIndex}); it != s.cache.end()) return it->second;
+    if (s.refused.count({path, loaderIndex})) return nullptr;
     const auto found = Locate(path, loaderIndex);
     if (!found) return nullptr;
     auto bytes = ReadBytes(found->second);
@@ -121,6 +129,7 @@ std::shared_ptr<Resource> LoadWith(const std::string& path, std::size_t loaderIn
 void Resources::SetRoots(std::vector<std::string> roots) {
     State().roots = std::move(roots);
     State().cache.clear();
+    State().refused.clear();
 }
 
 const std::vector<std::string>& Resources::Roots() { return State().roots; }
@@ -236,6 +245,7 @@ void Resources::Reset() {
     s.pending.clear();
     s.unloads.clear();
     s.cache.clear();
+    s.refused.clear();
     s.roots = DefaultRoots();
 }
 

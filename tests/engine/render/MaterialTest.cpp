@@ -33,6 +33,14 @@ TEST_F(MaterialTest, ASetIsKeyedByFileStemAndKeepsEveryValue) {
     EXPECT_NE(problems[1].find("/color"), std::string::npos) << problems[1];
 }
 
+// A file its loader refuses is logged once: every enemy part naming a broken material asked for
+// it again and logged the same parse error again.
+TEST_F(MaterialTest, ABrokenFileIsLoggedOnceHoweverOftenItIsAskedFor) {
+    LogRecorder log;
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(Resources::Load<Material>("Materials/Test/Broken"));
+    EXPECT_EQ(log.Count("Material "), 1) << "the parse error, once";
+}
+
 TEST_F(MaterialTest, ASetWithoutMaterialsIsAProblem) {
     for (const char* name : {"Hollow", "Nowhere"}) {
         SCOPED_TRACE(name);
