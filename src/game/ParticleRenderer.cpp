@@ -28,6 +28,8 @@ void ParticleRenderer::ManualStart(const Settings& newSettings) {
     pendingNext = 0;
     const Engine::Camera* c = Camera();
     TriangleParticleRenderer::ManualStart(positions, colors, radii, CalcBounds(c ? c->FarClipPlane() : 1000.0f), nullptr);
+    usedCount = 0;
+    fullUpdatesLeft = 2;
     updateAction = [this] {
         UpdateParticles();
         jobRunning.store(false, std::memory_order_release);
@@ -42,6 +44,7 @@ void ParticleRenderer::Put(const Emission& e) {
     velocities[i] = e.velocity;
     colors[i] = e.color;
     radii[i] = e.radius;
+    usedCount = std::max(usedCount, i + 1);
     nextIndex = (nextIndex + 1) % settings.particleCount;
 }
 
@@ -82,7 +85,11 @@ void ParticleRenderer::UpdateParticles() {
     const float shrinkStep = dt * settings.decay;
     const float shrink = shrinkStep < 0.0f ? 1.0f : 1.0f - std::min(shrinkStep, 1.0f);
     // One pass: each particle is stepped and its vertices written while it is in registers.
-    const std::size_t n = std::min(positions.size(), ParticleCapacity());
+    // The first two updates after a start write every slot, one into each vertex buffer (a mesh
+    // used before may still hold particles of the last run); after that only the slots in use.
+    const std::size_t live = fullUpdatesLeft > 0 ? positions.size() : usedCount;
+    if (fullUpdatesLeft > 0) --fullUpdatesLeft;
+    const std::size_t n = std::min({live, positions.size(), ParticleCapacity()});
     Vector3* p = positions.data();
     Vector3* v = velocities.data();
     float* r = radii.data();

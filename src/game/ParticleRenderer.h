@@ -64,6 +64,10 @@ private:
     std::vector<Engine::Color32> colors;
     std::vector<float> radii;
     int nextIndex = 0;
+    // Slots [0, usedCount) have held a particle since the start; the rest stay parked in both
+    // vertex buffers and need no step, so an idle pool costs nothing per frame.
+    std::size_t usedCount = 0;
+    int fullUpdatesLeft = 0;
     float lastDeltaTime = 0.0f;
     bool started = false;
     Parvo::SimpleThreadPool::JobFunction updateAction;

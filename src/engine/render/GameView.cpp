@@ -27,7 +27,7 @@ GameView::~GameView() {
 void GameView::RenderFrame() {
     const LetterboxArea& a = window->Area();
     renderer.Render(Camera::Main(), Viewport{a.x, a.y, a.width, a.height});
-    renderer.RenderInterface(Canvas::ScreenDrawList());
+    renderer.RenderInterface(Canvas::BuildScreenDrawList());
     window->SwapBuffers();
 }
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <limits>
 
-#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Rect.h"
 #include "engine/core/World.h"
@@ -13,11 +12,6 @@
 
 namespace Engine {
 namespace {
-
-UiDrawList& LastScreenDrawList() {
-    static UiDrawList list;
-    return list;
-}
 
 void CollectGraphics(const GameObject& object, const Canvas& canvas, std::vector<Graphic*>& out) {
     if (!object.ActiveInHierarchy()) return;
@@ -113,13 +107,7 @@ UiDrawList Canvas::BuildScreenDrawList() {
     return list;
 }
 
-const UiDrawList& Canvas::ScreenDrawList() { return LastScreenDrawList(); }
-
 void Canvas::OnEnable() {
-    // Layout and drawing data are rebuilt once per frame, after the frame steps have moved things.
-    static const int layoutEntry = Application::AddEngineService(FramePhase::LateServices, "ui draw list",
-                                                                 [] { LastScreenDrawList() = BuildScreenDrawList(); });
-    (void)layoutEntry;
     World::AddToList<Canvas>(this);
 }
 

@@ -36,10 +36,10 @@ public:
 
     // Active, enabled canvases in drawing order.
     static std::vector<Canvas*> All();
-    // Every canvas's triangles, in drawing order, for one screen.
+    // Every canvas's triangles, in drawing order, for one screen: built by the renderer as it
+    // draws a frame, after the frame steps have moved things, so a frame nobody draws (headless
+    // play) builds none.
     static UiDrawList BuildScreenDrawList();
-    // The screen's draw list as the late services of the last frame built it (the renderer's input).
-    static const UiDrawList& ScreenDrawList();
 
     void OnEnable() override;
     void OnDisable() override;
