@@ -12,19 +12,23 @@ using Engine::Resources;
 
 std::optional<LevelTable> LevelTable::Load(const std::string& name) {
     const std::string path = "LevelTables/" + name;
-    if (const auto text = Resources::LoadText(path)) {
+    // A copy that does not read (a broken file in an override folder, or a damaged generated
+    // copy) gives way to the next folder's, so that play goes on with the table that reads.
+    const auto copies = Resources::LoadTextCopies(path);
+    for (std::size_t i = 0; i < copies.size(); ++i) {
+        const auto& text = copies[i];
         if (text->Text().empty()) {
             Log::Exception("LevelTable json is empty.", "LevelTable::Load " + text->File());
-        } else {
-            LevelTableReadResult result = Read(text->Text(), text->File());
-            for (const std::string& error : result.errors) Log::Error(error);
-            for (const std::string& warning : result.warnings) Log::Warning(warning);
-            if (result.table) {
-                result.table->SetName(name);
-                result.table->CheckPlayable();
-                return std::move(result.table);
-            }
+            continue;
         }
+        LevelTableReadResult result = Read(text->Text(), text->File());
+        for (const std::string& error : result.errors) Log::Error(error);
+        for (const std::string& warning : result.warnings) Log::Warning(warning);
+        if (!result.table) continue;
+        if (i > 0) Log::Warning("LevelTable: " + copies[0]->File() + " does not read; using " + text->File());
+        result.table->SetName(name);
+        result.table->CheckPlayable();
+        return std::move(result.table);
     }
     // The second source: an asset at the same path.
     if (const auto asset = Resources::Load<LevelTableAsset>(path)) {

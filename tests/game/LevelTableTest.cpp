@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "engine/core/EngineFixture.h"
+#include "engine/sdk/ScratchDataDir.h"
 #include "engine/core/FieldArchive.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
@@ -154,6 +155,24 @@ TEST_F(LevelTableTest, LoadFallsBackFromTheTextToTheAsset) {
     ASSERT_TRUE(asset);
     EXPECT_EQ(asset->LevelTable().camera.proximityVector, Engine::Vector3(1.0f, 2.0f, 3.0f));
     EXPECT_EQ(LevelTable::Load("Empty")->clearWait, 4.0f);
+}
+
+// A table that does not read in the first asset folder (a designer's broken override, a damaged
+// generated copy) gives way to the next folder's copy, with a line naming both files.
+TEST_F(LevelTableTest, ABrokenCopyGivesWayToTheNextFoldersCopy) {
+    const ScratchDataDir overrides;
+    overrides.Write("LevelTables/Minimal.json", "{\"levelNames\": [");
+    Resources::SetRoots({overrides.Path().string(), std::string(STARCUT_TEST_DATA) + "/levels"});
+    LogRecorder log;
+    const auto table = LevelTable::Load("Minimal");
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->levelNames, (std::vector<std::string>{"A", "B"}));
+    EXPECT_TRUE(log.Contains(LogType::Error, (overrides.Path() / "LevelTables/Minimal.json").string()));
+    EXPECT_TRUE(log.Contains(LogType::Warning, "does not read; using " + std::string(STARCUT_TEST_DATA) +
+                                                   "/levels/LevelTables/Minimal.json"));
+
+    overrides.Write("LevelTables/Minimal.json", "{\"levelNames\": [\"C\"]}");
+    EXPECT_EQ(LevelTable::Load("Minimal")->levelNames, (std::vector<std::string>{"C"}));  // a good override wins
 }
 
 TEST_F(LevelTableTest, MistypedMembersAreLoggedWithLineAndPathAndKeepTheirDefaults) {

@@ -140,6 +140,32 @@ void Resources::RegisterLoader(std::type_index type, std::vector<std::string> ex
 
 std::shared_ptr<TextAsset> Resources::LoadText(const std::string& path) { return Load<TextAsset>(path); }
 
+std::vector<std::shared_ptr<TextAsset>> Resources::LoadTextCopies(const std::string& path) {
+    ResourceState& s = State();
+    std::vector<std::shared_ptr<TextAsset>> copies;
+    if (!SafePath(path)) return copies;
+    for (const std::string& root : s.roots) {
+        const auto inRoot = [&]() -> std::optional<std::string> {
+            for (const LoaderEntry& loader : s.loaders) {
+                if (loader.type != typeid(TextAsset)) continue;
+                for (const std::string& ext : loader.extensions) {
+                    std::error_code ec;
+                    const fs::path file = fs::path(root) / (path + ext);
+                    if (fs::is_regular_file(file, ec)) return file.string();
+                }
+            }
+            return std::nullopt;
+        }();
+        if (!inRoot) continue;
+        auto bytes = ReadBytes(*inRoot);
+        if (!bytes) continue;
+        auto text = std::make_shared<TextAsset>(std::move(*bytes));
+        text->SetOrigin(path, *inRoot);
+        copies.push_back(std::move(text));
+    }
+    return copies;
+}
+
 std::shared_ptr<Resource> Resources::LoadMatching(const std::string& path,
                                                   const std::function<bool(const Resource&)>& accept,
                                                   std::type_index wanted) {

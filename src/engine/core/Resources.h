@@ -56,6 +56,9 @@ public:
     }
 
     static std::shared_ptr<TextAsset> LoadText(const std::string& path);
+    // The text of every file for the path, one per folder, in root order (read now, not cached):
+    // a reader that cannot use the first copy (a broken override) may fall back on the next.
+    static std::vector<std::shared_ptr<TextAsset>> LoadTextCopies(const std::string& path);
     template <class T>
     static std::shared_ptr<T> Load(const std::string& path) {
         return std::dynamic_pointer_cast<T>(LoadMatching(path, [](const Resource& r) {
