@@ -63,21 +63,30 @@ bool SafePath(const std::string& path) {
     return true;
 }
 
-// The first file for the path and the loader it belongs to: roots in order, then loaders in
-// registration order (only `only`, when given), then each loader's extensions.
+// The first file for the path in one root and the loader it belongs to: loaders in registration
+// order (only those `accept` takes), then each loader's extensions.
+std::optional<std::pair<std::size_t, std::string>> LocateInRoot(const std::string& root, const std::string& path,
+                                                                const std::function<bool(std::size_t)>& accept) {
+    ResourceState& s = State();
+    for (std::size_t i = 0; i < s.loaders.size(); ++i) {
+        if (!accept(i)) continue;
+        for (const std::string& ext : s.loaders[i].extensions) {
+            std::error_code ec;
+            const fs::path file = fs::path(root) / (path + ext);
+            if (fs::is_regular_file(file, ec)) return std::make_pair(i, file.string());
+        }
+    }
+    return std::nullopt;
+}
+
+// The first file for the path and the loader it belongs to: roots in order, then as LocateInRoot
+// (only loader `only`, when given).
 std::optional<std::pair<std::size_t, std::string>> Locate(const std::string& path,
                                                           std::optional<std::size_t> only = std::nullopt) {
-    ResourceState& s = State();
     if (!SafePath(path)) return std::nullopt;
-    for (const std::string& root : s.roots)
-        for (std::size_t i = 0; i < s.loaders.size(); ++i) {
-            if (only && i != *only) continue;
-            for (const std::string& ext : s.loaders[i].extensions) {
-                std::error_code ec;
-                const fs::path file = fs::path(root) / (path + ext);
-                if (fs::is_regular_file(file, ec)) return std::make_pair(i, file.string());
-            }
-        }
+    const auto accept = [only](std::size_t i) { return !only || i == *only; };
+    for (const std::string& root : State().roots)
+        if (auto found = LocateInRoot(root, path, accept)) return found;
     return std::nullopt;
 }
 
@@ -141,26 +150,16 @@ void Resources::RegisterLoader(std::type_index type, std::vector<std::string> ex
 std::shared_ptr<TextAsset> Resources::LoadText(const std::string& path) { return Load<TextAsset>(path); }
 
 std::vector<std::shared_ptr<TextAsset>> Resources::LoadTextCopies(const std::string& path) {
-    ResourceState& s = State();
     std::vector<std::shared_ptr<TextAsset>> copies;
     if (!SafePath(path)) return copies;
-    for (const std::string& root : s.roots) {
-        const auto inRoot = [&]() -> std::optional<std::string> {
-            for (const LoaderEntry& loader : s.loaders) {
-                if (loader.type != typeid(TextAsset)) continue;
-                for (const std::string& ext : loader.extensions) {
-                    std::error_code ec;
-                    const fs::path file = fs::path(root) / (path + ext);
-                    if (fs::is_regular_file(file, ec)) return file.string();
-                }
-            }
-            return std::nullopt;
-        }();
-        if (!inRoot) continue;
-        auto bytes = ReadBytes(*inRoot);
+    const auto isText = [](std::size_t i) { return State().loaders[i].type == typeid(TextAsset); };
+    for (const std::string& root : State().roots) {
+        const auto found = LocateInRoot(root, path, isText);
+        if (!found) continue;
+        auto bytes = ReadBytes(found->second);
         if (!bytes) continue;
         auto text = std::make_shared<TextAsset>(std::move(*bytes));
-        text->SetOrigin(path, *inRoot);
+        text->SetOrigin(path, found->second);
         copies.push_back(std::move(text));
     }
     return copies;
