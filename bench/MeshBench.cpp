@@ -151,15 +151,21 @@ void CutOurs(benchmark::State& state, const std::string& shape, int size, bool r
     const Model source = MakeSolid(shape, size);
     const std::vector<Plane> planes = randomPlanes ? RandomPlanes(source) : std::vector<Plane>{MiddlePlane()};
     Model front("f"), back("b");
-    bool closed = true;
+    // Every plane's pieces are checked once before the timing: the check walks every half-edge of
+    // both pieces, a few per cent of a cut, and is no part of it.
+    for (const Plane& plane : planes) {
+        source.Cut(front, back, plane, 0.0f, 0, Vector2(0.5f, 0.5f), 0.0f);
+        if (!front.IsClosed(true) || !back.IsClosed(true)) {
+            state.SkipWithError("a piece is open");
+            return;
+        }
+    }
     for (auto _ : state) {
         for (const Plane& plane : planes) {
             source.Cut(front, back, plane, 0.0f, 0, Vector2(0.5f, 0.5f), 0.0f);
             benchmark::DoNotOptimize(front.FaceCount() + back.FaceCount());
         }
-        closed &= front.IsClosed(true) && back.IsClosed(true);
     }
-    if (!closed) state.SkipWithError("a piece is open");
     SetFaceCounters(state, source.FaceCount());
 }
 
