@@ -91,6 +91,9 @@ constexpr CommandHelp commandHelp[] = {
      "                            level-complete, debug-menu, fps-view, review, interstitial,\n"
      "                            no-connection\n"
      "\n"
+     "--frames needs --screenshot, --resolution a window or a screenshot; --headless goes with\n"
+     "neither, and --windowed not with --fullscreen.\n"
+     "\n"
      "Ctrl-C ends a headless run after the current frame, with the summary, and exit code 1.\n"},
     {"services", "services [--levels N] [--seed S]",
      "Runs the service framework alone through N levels (default 5) on the virtual clock and prints\n"
@@ -100,7 +103,8 @@ constexpr CommandHelp commandHelp[] = {
      "(named in the summary and left there), so it never touches your saved progress. With\n"
      "--data-dir DIR the first run on DIR is a first open and later runs are later starts.\n"
      "\n"
-     "  --levels N  levels to play (default 5)\n"
+     "  --levels N  levels to play, 0 or more (default 5); 0 runs only the start: the first\n"
+     "              open or later start, the A/B draw and the SDKs' start-up\n"
      "  --seed S    seed of the session and of the A/B draw (default: a new one each run, as a new\n"
      "              install would draw; the summary tells it)\n"},
     {"sounds", "sounds [--play] [NAME...]",

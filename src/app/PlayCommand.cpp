@@ -54,7 +54,6 @@ std::optional<T> ParseNumber(const std::string& text) {
 // False (with a line on err) when an argument is unknown or its value does not fit.
 bool ParseOptions(const std::vector<std::string>& args, Options& options, std::ostream& err) {
     for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--headless") continue;  // the only mode until there is a window
         if (args[i] == "--autoplay") {
             options.autoplay = true;
             continue;
@@ -96,7 +95,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::o
             return false;
         }
     }
-    return true;
+    return options.view.CheckCombination(err);
 }
 
 const char* ResultName(Main::LevelOutcome::Result result, bool timedOut) {

@@ -24,6 +24,7 @@ bool ParseSize(const std::string& text, int& width, int& height) {
 }  // namespace
 
 std::optional<bool> PlayViewOptions::Read(const std::vector<std::string>& args, std::size_t& index, std::ostream& err) {
+    if (args[index] == "--headless") return headless = true;
     if (args[index] == "--windowed") return windowed = true;
     if (args[index] == "--fullscreen") return fullscreen = true;
     std::optional<CommandLine::OptionValue> option;
@@ -78,6 +79,18 @@ std::optional<bool> PlayViewOptions::Read(const std::vector<std::string>& args, 
         return true;
     }
     return std::nullopt;
+}
+
+bool PlayViewOptions::CheckCombination(std::ostream& err) const {
+    const char* problem = nullptr;
+    if (windowed && fullscreen) problem = "--windowed and --fullscreen exclude each other";
+    else if (headless && WantsPicture())
+        problem = "--headless excludes --windowed, --fullscreen and --screenshot";
+    else if (frames && !screenshot) problem = "--frames counts the frames before a --screenshot; give one";
+    else if (resolution && !WantsPicture())
+        problem = "--resolution sizes a window or a screenshot; give --windowed, --fullscreen or --screenshot";
+    if (problem) err << "starcut play: " << problem << "\n";
+    return problem == nullptr;
 }
 
 std::pair<int, int> PlayViewOptions::WindowSize() const {

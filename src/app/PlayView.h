@@ -13,6 +13,7 @@
 #include "engine/render/GameView.h"
 
 struct PlayViewOptions {
+    bool headless = false;                 // --headless: no window (the default without a picture)
     bool windowed = false;                 // --windowed: a window, the real clock, the mouse
     bool fullscreen = false;               // --fullscreen: the same, filling the screen
     std::optional<std::pair<int, int>> resolution;  // --resolution WxH, logical pixels
@@ -36,6 +37,9 @@ struct PlayViewOptions {
     // Reads one window option at args[index]; nullopt when args[index] is none of them, false
     // (with a line on err) when its value is unusable.
     std::optional<bool> Read(const std::vector<std::string>& args, std::size_t& index, std::ostream& err);
+    // False (with a line on err) when the options read contradict each other or one of them
+    // would do nothing: an option that is quietly ignored looks to its user as if it worked.
+    bool CheckCombination(std::ostream& err) const;
 };
 
 class PlayView {

@@ -1,6 +1,7 @@
 #include "app/ReplayFile.h"
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 
 #include <nlohmann/json.hpp>
@@ -56,6 +57,12 @@ bool ReplayFile::Write(const std::string& path, std::string& error) const {
 }
 
 std::optional<ReplayFile> ReplayFile::Read(const std::string& path, std::string& error) {
+    // A folder opens as a stream that reads nothing, which would pass for an empty file.
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        error = path + ": is a folder, not a replay file";
+        return std::nullopt;
+    }
     std::ifstream in(path);
     if (!in) {
         error = path + ": cannot be opened";
@@ -108,7 +115,10 @@ std::optional<ReplayFile> ReplayFile::Read(const std::string& path, std::string&
             return fail("a member is missing or has the wrong type");
         }
     }
-    if (number == 0) return fail("the file is empty");
+    if (number == 0) {
+        error = path + ": the file is empty";
+        return std::nullopt;
+    }
     if (!ended) return fail("the file ends before its end line (truncated?)");
     return file;
 }

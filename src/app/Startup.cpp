@@ -14,7 +14,8 @@ bool Startup::Apply(const CommandLine& line, std::ostream& err) {
     for (const std::string& dir : line.assetDirs) {
         std::error_code ec;
         if (!std::filesystem::is_directory(dir, ec)) {
-            err << "starcut: --assets " << dir << ": no such folder\n";
+            err << "starcut: --assets " << dir << ": "
+                << (std::filesystem::exists(dir, ec) ? "not a folder" : "no such folder") << "\n";
             return false;
         }
     }

@@ -134,6 +134,16 @@ TEST_F(PlayCommandTest, ABrokenReplayFileIsAnErrorNamingTheLine) {
         EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
         EXPECT_NE(err.str().find(record), std::string::npos);
     }
+    // A folder opens as a stream that reads nothing: it is named as a folder, not as empty.
+    for (const auto& [path, message] : {std::pair{files.Path().string(), ": is a folder"},
+                                        std::pair{(files.Path() / "empty.jsonl").string(), ": the file is empty"}}) {
+        std::ofstream(files.Path() / "empty.jsonl").close();
+        std::ostringstream out, err;
+        ScratchDataDir dataDir;
+        EXPECT_EQ(Starcut::Run({"--data-dir", dataDir.Path().string(), "play", "--replay", path}, out, err), 1);
+        ResetEngine();
+        EXPECT_NE(err.str().find(path + message), std::string::npos) << err.str();
+    }
 }
 
 TEST_F(PlayCommandTest, BadContentIsLoggedAndPlayGoesOn) {

@@ -154,6 +154,26 @@ TEST_F(PlayScreenshotTest, UnusableWindowOptionsAreUsageErrors) {
     }
 }
 
+// Options that contradict each other, or one that would be ignored, are refused before anything
+// runs: a quietly ignored --frames or --resolution looks to its user as if it had worked.
+TEST_F(PlayScreenshotTest, WindowOptionsThatCannotGoTogetherAreUsageErrors) {
+    const struct { std::vector<std::string> args; const char* message; } cases[] = {
+        {{"--windowed", "--fullscreen"}, "--windowed and --fullscreen exclude each other"},
+        {{"--headless", "--screenshot", "x.png"}, "--headless excludes"},
+        {{"--windowed", "--headless"}, "--headless excludes"},
+        {{"--frames", "5"}, "--frames counts the frames before a --screenshot"},
+        {{"--windowed", "--frames", "5"}, "--frames counts the frames before a --screenshot"},
+        {{"--resolution", "300x300"}, "--resolution sizes a window or a screenshot"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        std::string out, err;
+        EXPECT_EQ(Play(c.args, out, err), 2);
+        EXPECT_NE(err.find(std::string("starcut play: ") + c.message), std::string::npos) << err;
+        EXPECT_TRUE(out.empty()) << out;
+    }
+}
+
 TEST_F(PlayScreenshotTest, AScreenshotThatCannotBeRenderedIsAProblem) {
     setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
     std::string out, err;

@@ -170,6 +170,7 @@ TEST_F(StarcutTest, WrongCommandLinesExitWithTwoAndSayWhy) {
         {{"levels", "--table"}, "starcut levels: --table needs a table name"},
         {{"check", "extra"}, "starcut check: unknown argument extra"},
         {{"--assets", "/nonexistent/starcut-assets", "check"}, "--assets /nonexistent/starcut-assets: no such folder"},
+        {{"--assets", BrokenAssets() + "/LevelTables/Garbage.json", "check"}, "/LevelTables/Garbage.json: not a folder"},
         {{"check", "--assets"}, "starcut: --assets needs a folder"},
     };
     for (const auto& c : cases) {

@@ -1,5 +1,6 @@
 #include "engine/core/GameObject.h"
 
+#include <algorithm>
 #include <cassert>
 
 #include "engine/core/Log.h"
@@ -133,6 +134,12 @@ void GameObject::Attach(std::unique_ptr<GameObject> self, GameObject* newParent,
     scene = newParent ? nullptr : newScene;
     (newParent ? newParent->children : newScene->roots).push_back(std::move(self));
     transform->Invalidate();
+}
+
+void GameObject::SetAsLastSibling() {
+    auto& list = parent ? parent->children : scene->roots;
+    const auto it = std::find_if(list.begin(), list.end(), [this](const auto& child) { return child.get() == this; });
+    if (it != list.end()) std::rotate(it, it + 1, list.end());
 }
 
 void GameObject::SetParent(GameObject* newParent, bool keepWorldPose) {

@@ -41,6 +41,9 @@ public:
     std::size_t ChildCount() const { return children.size(); }
     GameObject* GetChild(std::size_t index) const { return children.at(index).get(); }
     void SetParent(GameObject* newParent, bool keepWorldPose = true);
+    // Moves the object to the end of its parent's children (or its scene's roots), so that it is
+    // drawn after its siblings.
+    void SetAsLastSibling();
     bool IsChildOf(const GameObject& ancestor) const;
     // Descendant by a path of child names separated by '/'; "" is this object.
     GameObject* Find(std::string_view path) const;

@@ -286,6 +286,8 @@ public:
     void OnDestroy() override;
 
 private:
+    // Draws the debug menu after the other tools on the framework canvas.
+    void KeepDebugMenuOnTop();
     Engine::Coroutine CoStart();
     // Stops the sound effects and fades the master volume out around `show`, then back in.
     Engine::Coroutine CoWithGameSilenced(Engine::Coroutine show);

@@ -63,7 +63,19 @@ void SystemService::ShowDebugMenu() {
         menu->ManualStart(*this);
         debugMenu = menu;
     }
+    KeepDebugMenuOnTop();
     debugMenu->Show();
+}
+
+// The menu is drawn after the other tools on the canvas, so the frame-rate panel in the same
+// corner lies under the menu's veil instead of over its first lines, whichever was made first.
+void SystemService::KeepDebugMenuOnTop() {
+    if (!debugMenu) return;
+    // The menu's template root, the object among the canvas's children.
+    Engine::GameObject* object = debugMenu->GetGameObject();
+    const Engine::GameObject* parent = ToolParent(*this);
+    while (object->Parent() && object->Parent() != parent) object = object->Parent();
+    object->SetAsLastSibling();
 }
 
 void SystemService::SetEnableFpsView(bool enabled) {
@@ -82,6 +94,7 @@ void SystemService::SetEnableFpsView(bool enabled) {
             return;
         }
         fpsView = view;
+        KeepDebugMenuOnTop();
     }
     fpsView->Show(*this);
 }

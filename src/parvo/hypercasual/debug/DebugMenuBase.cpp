@@ -12,6 +12,7 @@
 #include "parvo/FullScreenInputHandler.h"
 #include "parvo/hypercasual/SoundManager.h"
 #include "parvo/hypercasual/SystemService.h"
+#include "parvo/hypercasual/debug/FpsView.h"
 
 namespace Parvo::HyperCasual {
 namespace {
@@ -101,6 +102,10 @@ void DebugMenuBase::Show() {
     FitToSafeArea();
     SystemService* service = systemService.Get();
     if (service && rewardedButton) service->LoadRewarded();
+    // The frame-rate view can be opened without the menu (starcut play --show fps-view): the
+    // switch shows what is on screen, so its first press turns the view off rather than on again.
+    if (Engine::Toggle* t = fpsToggle.Get(); t && service)
+        t->SetIsOnWithoutNotify(service->GetFpsView() && service->GetFpsView()->Visible());
     SetText(versionsText, fmt::format("app: {}\nbuild: {}\n{}", Engine::AppInfo::Version(),
                                       service ? service->BuildVersion() : 0, Engine::AppInfo::EngineVersion()));
     UpdateTexts();

@@ -105,6 +105,34 @@ TEST_F(DebugToolsTest, FpsViewAndMenuStayInsideTheSafeArea) {
     EXPECT_FALSE(fps->background->Enabled());
 }
 
+// The frame-rate panel sits in the corner where the menu's first lines are: whichever of the two
+// was made first, the menu is drawn over it. The menu's switch shows a view opened without it.
+class DebugMenuOverFpsViewTest : public DebugToolsTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(DebugMenuOverFpsViewTest, TheMenuIsDrawnOverTheFrameRateView) {
+    const bool menuFirst = GetParam();
+    if (menuFirst) {
+        service->ShowDebugMenu();
+        service->GetDebugMenu()->fpsToggle->SetIsOn(true);
+    } else {
+        service->SetEnableFpsView(true);
+        service->ShowDebugMenu();
+        EXPECT_TRUE(service->GetDebugMenu()->fpsToggle->IsOn()) << "the view is on screen";
+    }
+    RunFrames(1);
+    DebugMenuBase* menu = service->GetDebugMenu();
+    FpsView* fps = service->GetFpsView();
+    ASSERT_TRUE(menu && fps && fps->Visible());
+    const std::vector<Graphic*> order = service->canvas->GraphicsInDrawOrder();
+    const auto at = [&order](const Graphic* g) { return std::find(order.begin(), order.end(), g) - order.begin(); };
+    ASSERT_LT(at(menu->versionsText.Get()), static_cast<long>(order.size()));
+    EXPECT_GT(at(menu->versionsText.Get()), at(fps->background.Get()));
+    EXPECT_GT(at(menu->versionsText.Get()), at(fps->text.Get()));
+}
+
+INSTANTIATE_TEST_SUITE_P(EitherOrder, DebugMenuOverFpsViewTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "MenuFirst" : "ViewFirst"; });
+
 // A missing menu template is logged and nothing is shown.
 TEST_F(DebugToolsTest, MissingTemplateIsLogged) {
     LogRecorder log;
