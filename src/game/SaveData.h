@@ -3,6 +3,7 @@
 // inside the framework's saved record.
 
 #include <string>
+#include <vector>
 
 class SaveData {
 public:
@@ -18,4 +19,7 @@ public:
     const std::string& UsingBulletName() const { return usingBulletName; }
     void SetUsingBulletName(const std::string& bulletName);
     void IncrementLevelIndex();
+    // A level index below 0 is progress no play reaches, only a damaged record: it is set to 0.
+    // Returns one line per value mended, for the record reader to log like a member that does not fit.
+    std::vector<std::string> MendImpossibleValues();
 };

@@ -62,6 +62,13 @@ TEST(SaveData, ALevelIndexThatDoesNotFitIsAnErrorAndProgressStopsAtTheLast) {
         EXPECT_NE(result.errors[0].find("userData:1: /levelIndex"), std::string::npos) << result.errors[0];
         EXPECT_EQ(progress.levelIndex, 7);
     }
+    // A negative index parses but no play reaches it: the damaged record's index starts over at 0.
+    SaveData damaged;
+    const auto result = Parvo::HyperCasual::SystemService::ReadUserRecord(R"({"levelIndex": -5})", "userData", damaged);
+    ASSERT_EQ(result.errors.size(), 1u);
+    EXPECT_EQ(result.errors[0], "userData: /levelIndex: -5 is below 0; using 0");
+    EXPECT_EQ(damaged.levelIndex, 0);
+
     SaveData last;
     last.levelIndex = INT_MAX;
     last.IncrementLevelIndex();

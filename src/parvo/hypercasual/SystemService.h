@@ -184,6 +184,9 @@ public:
     // The game's record; when it does not read cleanly, the one in the backup store, else what
     // of it reads (the rest at defaults). Problems are logged.
     template <class T> T LoadUserData() const;
+    // Reads a game record; a record type with MendImpossibleValues() has its impossible values
+    // reset and named among the errors, so such a record counts as damaged.
+    template <class T> static RecordJson::ReadResult ReadUserRecord(const std::string& text, const char* name, T& data);
     template <class T> bool SaveUserData(const T& data);
     bool HasUserData() const { return !saveData.userData.empty(); }
 
@@ -335,16 +338,25 @@ private:
 };
 
 template <class T>
+RecordJson::ReadResult SystemService::ReadUserRecord(const std::string& text, const char* name, T& data) {
+    RecordJson::ReadResult result = RecordJson::Read(text, name, data);
+    if constexpr (requires { data.MendImpossibleValues(); })
+        if (result.parsed)
+            for (const std::string& problem : data.MendImpossibleValues()) result.errors.push_back(name + (": " + problem));
+    return result;
+}
+
+template <class T>
 T SystemService::LoadUserData() const {
     T data{};
     if (saveData.userData.empty()) return data;
-    const RecordJson::ReadResult result = RecordJson::Read(saveData.userData, "userData", data);
+    const RecordJson::ReadResult result = ReadUserRecord(saveData.userData, "userData", data);
     if (result.parsed && result.errors.empty()) return data;
     LogRecordErrors("userData", result.errors);
     KeepDamagedRecordAside();
     if (const std::optional<SaveData> backup = ReadBackupRecord(); backup && !backup->userData.empty()) {
         T kept{};
-        const RecordJson::ReadResult read = RecordJson::Read(backup->userData, "userData (backup)", kept);
+        const RecordJson::ReadResult read = ReadUserRecord(backup->userData, "userData (backup)", kept);
         if (read.parsed && read.errors.empty()) {
             Engine::Log::Warning("SystemService: userData: using the game's record of the backup store.");
             return kept;
