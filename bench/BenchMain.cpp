@@ -2,7 +2,7 @@
 //   starcut_bench                 all benchmarks, Google Benchmark's console output and the table
 //   starcut_bench --csv [FILTER]  only CSV rows: scenario,size,ours_ns,peer,peer_ns,peer_over_ours
 // FILTER is a regular expression matched against "<group>/<scenario>/...", such as "mesh".
-// Any other argument is passed to Google Benchmark.
+// Any other argument is passed to Google Benchmark. Exits 1 when no benchmark ran.
 
 #include <benchmark/benchmark.h>
 
@@ -134,6 +134,12 @@ int main(int argc, char** argv) {
             args.push_back(argv[i]);
         }
     }
+    for (const std::string& a : args)
+        if (a == "--help")
+            std::printf("starcut_bench                 every benchmark, then the table of ours against the peers\n"
+                        "starcut_bench --csv [FILTER]  only CSV rows of the benchmarks whose name matches FILTER\n"
+                        "Exit codes: 0 done, 1 no benchmark ran (a FILTER that matches none or is no regular\n"
+                        "expression) or an unknown argument. Google Benchmark's own options:\n\n");
     std::vector<char*> cargs;
     for (auto& a : args) cargs.push_back(a.data());
     int cargc = static_cast<int>(cargs.size());
@@ -141,8 +147,13 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(cargc, cargs.data())) return 1;
 
     PairingReporter reporter(csv);
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const std::size_t ran = benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRows(csv);
     benchmark::Shutdown();
+    // A filter with a typo must not pass for a run whose CSV merely has no rows.
+    if (ran == 0) {
+        std::fprintf(stderr, "starcut_bench: no benchmark ran\n");
+        return 1;
+    }
     return 0;
 }
