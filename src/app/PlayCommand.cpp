@@ -19,6 +19,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/PlayerPrefs.h"
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Template.h"
@@ -110,6 +111,12 @@ const char* ResultName(Main::LevelOutcome::Result result, bool timedOut) {
 
 }  // namespace
 
+bool PlayCommand::Replays(const std::vector<std::string>& args) {
+    for (std::size_t i = 0; i < args.size(); ++i)
+        if (const auto option = CommandLine::ReadOption(args, i, "--replay"); option && !option->missing) return true;
+    return false;
+}
+
 int PlayCommand::Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     Options options;
     if (!ParseOptions(args, options, err)) return CommandLine::ExitUsage;
@@ -134,8 +141,19 @@ int PlayCommand::Run(const std::vector<std::string>& args, std::ostream& out, st
         options.maxSeconds = replay->maxSeconds;
         options.autoplay = false;
     }
+    // The saved record the run starts from decides its level, table, ads and hints as much as the
+    // seed does: a recording keeps it, and a replay starts from it.
+    using Parvo::HyperCasual::SystemService;
+    if (replay && replay->startRecorded) {
+        if (replay->savedRecord) Engine::PlayerPrefs::SetString(SystemService::saveDataKey, *replay->savedRecord);
+        else Engine::PlayerPrefs::DeleteKey(SystemService::saveDataKey);
+    }
     ReplayFile recording{.seed = options.seed, .table = options.table, .level = options.level,
-                         .levels = options.levels, .maxSeconds = options.maxSeconds, .events = {}, .frames = 0};
+                         .levels = options.levels, .maxSeconds = options.maxSeconds, .startRecorded = true,
+                         .savedRecord = Engine::PlayerPrefs::HasKey(SystemService::saveDataKey)
+                                            ? std::optional(Engine::PlayerPrefs::GetString(SystemService::saveDataKey))
+                                            : std::nullopt,
+                         .events = {}, .frames = 0};
     AutoplayBot bot;
     std::size_t nextReplayed = 0;
     std::string divergence;

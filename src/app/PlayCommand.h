@@ -10,4 +10,7 @@
 class PlayCommand {
 public:
     static int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+    // Whether the arguments replay a recording, which then runs in a scratch data folder unless
+    // --data-dir is given: it starts from the recording's saved record, not from the player's.
+    static bool Replays(const std::vector<std::string>& args);
 };

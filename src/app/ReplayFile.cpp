@@ -39,6 +39,8 @@ bool ReplayFile::Write(const std::string& path, std::string& error) const {
     header["level"] = level ? nlohmann::ordered_json(*level) : nlohmann::ordered_json(nullptr);
     header["levels"] = levels;
     header["maxSeconds"] = maxSeconds;
+    if (startRecorded)
+        header["savedRecord"] = savedRecord ? nlohmann::ordered_json(*savedRecord) : nlohmann::ordered_json(nullptr);
     out << header.dump() << "\n";
     for (const Event& e : events) {
         nlohmann::ordered_json line;
@@ -90,6 +92,10 @@ std::optional<ReplayFile> ReplayFile::Read(const std::string& path, std::string&
                 if (!line.at("level").is_null()) file.level = line.at("level").get<int>();
                 file.levels = line.at("levels").get<long>();
                 file.maxSeconds = line.at("maxSeconds").get<double>();
+                if (line.contains("savedRecord")) {
+                    file.startRecorded = true;
+                    if (!line.at("savedRecord").is_null()) file.savedRecord = line.at("savedRecord").get<std::string>();
+                }
                 if (file.seed < 0 || file.levels < 1 || !std::isfinite(file.maxSeconds) || file.maxSeconds <= 0.0)
                     return fail("seed, levels or maxSeconds out of range");
                 continue;

@@ -89,7 +89,8 @@ int Starcut::Run(const std::vector<std::string>& args, std::ostream& out, std::o
         err << "starcut: unknown command " << line.command << "\nRun 'starcut --help' for the commands and options.\n";
         return CommandLine::ExitUsage;
     }
-    if (command->scratchDataDir && !line.dataDir) {
+    const bool scratch = command->scratchDataDir || (command->run == &PlayCommand::Run && PlayCommand::Replays(line.commandArgs));
+    if (scratch && !line.dataDir) {
         line.dataDir = ScratchDataDir(command->name);
         if (!line.dataDir) {
             err << "starcut " << command->name << ": cannot make a scratch data folder under "

@@ -106,6 +106,30 @@ TEST_F(PlayCommandTest, ARecordedSessionReplaysToOneHash) {
     EXPECT_EQ(second[5]["hash"], first[5]["hash"]);
 }
 
+// A run starts from the saved progress and A/B groups of its data folder: a recording made on a
+// player's folder replays elsewhere (here a fresh folder, a first open) to the same lines.
+TEST_F(PlayCommandTest, AReplayStartsFromTheRecordedSavedRecord) {
+    ScratchDataDir player, elsewhere;
+    const std::string record = (player.Path() / "session.jsonl").string();
+    const auto run = [this](const ScratchDataDir& dir, std::vector<std::string> args) {
+        args.insert(args.begin(), {"--data-dir", dir.Path().string(), "play"});
+        std::ostringstream out, err;
+        EXPECT_EQ(Starcut::Run(args, out, err), 0) << err.str();
+        ResetEngine();
+        std::vector<nlohmann::json> lines;
+        std::istringstream in(out.str());
+        for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
+        return lines;
+    };
+    const auto before = run(player, {"--autoplay", "--levels", "2"});
+    ASSERT_EQ(before.size(), 3u);
+    ASSERT_GT(before[2]["levelIndex"].get<int>(), 0) << "the player got on";
+    const auto recorded = run(player, {"--autoplay", "--levels", "1", "--record", record});
+    ASSERT_EQ(recorded.size(), 2u);
+    EXPECT_EQ(recorded[0]["level"], before[2]["levelIndex"]);
+    EXPECT_EQ(run(elsewhere, {"--replay", record}), recorded);
+}
+
 TEST_F(PlayCommandTest, ABrokenReplayFileIsAnErrorNamingTheLine) {
     ScratchDataDir files;
     const std::string record = (files.Path() / "session.jsonl").string();
