@@ -41,7 +41,17 @@ void BulletBase::OnTriggerEnter(Engine::Collider& other) {
         float forceFactor = 0.0f;
         DamageType type = DamageType::Unknown;
         OnHitEnemy(forceFactor, type, ratio, part->BodyTransform(), n, *part);
-        part->AddForceAtPosition(n * (forceFactor * glm::dot(n, impulse)), contact, Engine::ForceMode::Impulse);
+        const Engine::Vector3 push = n * (forceFactor * glm::dot(n, impulse));
+        if (newSubPart) {
+            // The blade struck the whole part: both halves share its push by their masses, as the
+            // material they were, instead of all of it landing on the half that stays.
+            const float keptMass = part->Mass(), pieceMass = newSubPart->Mass();
+            const float keptShare = keptMass + pieceMass > 0.0f ? keptMass / (keptMass + pieceMass) : 1.0f;
+            part->AddForceAtPosition(push * keptShare, contact, Engine::ForceMode::Impulse);
+            newSubPart->AddForceAtPosition(push * (1.0f - keptShare), contact, Engine::ForceMode::Impulse);
+        } else {
+            part->AddForceAtPosition(push, contact, Engine::ForceMode::Impulse);
+        }
         part->PostDamage(damage * std::max(0.0f, -glm::dot(n, u)), type);
         if (newSubPart) {
             part->CutByImpaled();

@@ -125,7 +125,7 @@ public:
     Engine::Vector3 AngularVelocity() const;
     Engine::Vector3 WorldCenterOfMass() const;
     Engine::Transform& BodyTransform() const override;
-    float Mass() const;
+    float Mass() const override;
     Engine::Quaternion Rotation() const;
     // What a controller tuned for the whole part must scale its force or torque by once cuts have
     // made the part lighter: the smaller of its mass and its smallest principal moment of inertia,

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -125,6 +126,12 @@ EnemyPart* EnemyPart::TryCut(const Parvo::Plane& worldPlane, float separatingFor
     // volume: it would get no mass (or a fraction of a milligram) and throw the joint solver. Such a
     // plane does not cut; the blade's damage still applies.
     if (std::min(k, 1.0f - k) < MinCutVolumeShare) return nullptr;
+    // Pushes already given this step (the separation of an earlier cut, a blade's push) move the
+    // whole part: once its mass is split they would throw the kept half alone, and a kept sliver
+    // of a few grams flew off its joint at over 100 m/s.
+    std::vector<Engine::PhysicsBody*> subtreeBodies;
+    Owner().GetComponentsInChildren(subtreeBodies);
+    for (Engine::PhysicsBody* subtreeBody : subtreeBodies) subtreeBody->ApplyAddedImpulses();
     const Engine::Vector3 velocity = Velocity(), angularVelocity = AngularVelocity();
     const Engine::Vector3 centre = WorldCenterOfMass();
     SetDynamic();
@@ -152,11 +159,13 @@ EnemyPart* EnemyPart::TryCut(const Parvo::Plane& worldPlane, float separatingFor
 
     // Pushed apart at the plane's point nearest the part's centre, so that the push does not spin
     // the halves by the part's distance from the world origin.
-    // The impulse is the blade's separating force for an even split and shrinks with the lighter
-    // half, so that no half separates faster than the halves of an even split would: a full
-    // impulse on a sliver of a few grams would throw it at thousands of m/s.
+    // The impulse is the blade's separating force for an even split of the whole part and shrinks
+    // with the lighter half and with what earlier cuts took off the part, so that no halves part
+    // faster than the halves of the intact part would: a full impulse on a sliver of a few grams,
+    // or on a piece cut again, threw it at hundreds of m/s.
     const Engine::Vector3 pushPoint = centre - worldPlane.GetDistanceToPoint(centre) * worldPlane.normal;
-    const float impulse = separatingForce * std::min(1.0f, 4.0f * k * (1.0f - k));
+    const float massShare = startMass > 0.0f ? std::min(1.0f, mass / startMass) : 1.0f;
+    const float impulse = separatingForce * std::min(1.0f, 4.0f * k * (1.0f - k)) * massShare;
     AddForceAtPosition(separation * impulse, pushPoint, Engine::ForceMode::Impulse);
     piece->AddForceAtPosition(-separation * impulse, pushPoint, Engine::ForceMode::Impulse);
     if (holdingCannon) holdingCannon->OnHolderDestroyed();
@@ -166,6 +175,7 @@ EnemyPart* EnemyPart::TryCut(const Parvo::Plane& worldPlane, float separatingFor
 void EnemyPart::ManualStartForCutRoot(EnemyPart& cutRoot, std::shared_ptr<Parvo::Model> cutRootModel, Enemy* enemy,
                                       float cutRootMass) {
     owner = enemy;
+    startMass = cutRoot.startMass;
     model = std::move(cutRootModel);
     splitted = true;
     if (joint) Engine::Destroy(joint.Get());
@@ -180,7 +190,10 @@ void EnemyPart::ManualStartForCutRoot(EnemyPart& cutRoot, std::shared_ptr<Parvo:
 
 void EnemyPart::ManualStartRecursiveForCut(Engine::GameObject& src, Engine::GameObject& dst) {
     if (auto* source = src.GetComponent<EnemyPart>())
-        if (auto* target = dst.GetComponent<EnemyPart>()) target->ManualStartForCutSub(source->model, owner);
+        if (auto* target = dst.GetComponent<EnemyPart>()) {
+            target->ManualStartForCutSub(source->model, owner);
+            target->startMass = source->startMass;
+        }
     SetDeathMaterial();
     const std::size_t count = std::min(src.ChildCount(), dst.ChildCount());
     for (std::size_t i = 0; i < count; ++i) ManualStartRecursiveForCut(*src.GetChild(i), *dst.GetChild(i));

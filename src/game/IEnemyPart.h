@@ -25,6 +25,7 @@ public:
     virtual Engine::Transform& BodyTransform() const = 0;
     virtual Engine::Vector3 Velocity() const = 0;
     virtual Engine::Vector3 SmoothedVelocity() const = 0;
+    virtual float Mass() const = 0;  // kg, now
     virtual void AddForceAtPosition(const Engine::Vector3& force, const Engine::Vector3& position,
                                     Engine::ForceMode mode) = 0;
     // Passes the damage to the enemy (unless the part has been split off).

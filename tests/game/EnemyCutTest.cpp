@@ -368,3 +368,55 @@ TEST_F(EnemyCutTest, ACutLeavingASliverKeepsTheFigureCalm) {
 }
 
 }  // namespace
+
+// Two cuts in one physics step, as a blade's hit and the blades stuck in the part make them: the
+// free tip of a first cut cut again, or the half kept on the joint by an oblique first cut cut
+// again a centimetre from the neck. Each cut parts its halves no faster than the halves of the intact head would part
+// (4 × separating force ÷ its mass), so one step later no body moves faster than twice that. Pushes kept for the step used to act at the mass the
+// second cut left (a 10 g sliver took the 1.5 N·s meant for half a head), and a piece cut again
+// took the intact part's full impulse: pieces flew off at 100 to 1300 m/s.
+TEST_F(EnemyCutTest, ASecondCutInTheSameStepPartsNoFasterThanTheIntactPart) {
+    const struct { const char* name; float firstFromPivot, firstTilt; bool cutPieceAgain; } cases[] = {
+        {"the free tip of the head cut in half", 1.8f, 0.0f, true},
+        {"the half kept after an oblique cut cut again at the neck", 1.0f, 1.0f, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine::World::Reset();
+        SetUp();
+        Engine::Physics::SetGravity(Engine::Vector3(0.0f));
+        Enemy* enemy = AddEnemy(Engine::Vector3(0, 5, 0));
+        ASSERT_TRUE(enemy);
+        StartLevel();
+        EnemyPart& head = *enemy->head;
+        const float headMass = head.Mass();
+        const Engine::Vector3 pivot = head.GetAnchorPosition();
+        Engine::Vector3 inward = head.BodyTransform().Up();
+        if (glm::dot(head.WorldCenterOfMass() - pivot, inward) < 0.0f) inward = -inward;
+        const float toCentre = glm::dot(head.WorldCenterOfMass() - pivot, inward);
+
+        const Engine::Vector3 side = head.BodyTransform().Right();
+        Bullet* first = Blade(pivot + inward * (toCentre * c.firstFromPivot), inward + side * c.firstTilt);
+        const float separatingForce = first->SeparatingForce();
+        IEnemyPart* newPart = nullptr;
+        head.Damage(*first, 100.0f, newPart);
+        auto* piece = dynamic_cast<EnemyPart*>(newPart);
+        ASSERT_TRUE(piece);
+        EnemyPart& again = c.cutPieceAgain ? *piece : head;
+        const Engine::Vector3 at = c.cutPieceAgain ? piece->WorldCenterOfMass() : pivot + inward * 0.01f;
+        Bullet* second = Blade(at, inward);
+        IEnemyPart* secondPiece = nullptr;
+        again.Damage(*second, 100.0f, secondPiece);
+        ASSERT_TRUE(secondPiece);
+        EXPECT_LT(std::min(again.Mass(), secondPiece->Mass()), 0.1f * headMass);
+        Engine::Destroy(&first->Owner());
+        Engine::Destroy(&second->Owner());
+        Engine::Physics::Simulate(Step);
+
+        std::vector<Engine::Rigidbody*> bodies;
+        enemy->Owner().GetComponentsInChildren(bodies);
+        float fastest = 0.0f;
+        for (const Engine::Rigidbody* body : bodies) fastest = std::max(fastest, glm::length(body->Velocity()));
+        EXPECT_LT(fastest, 2.0f * 4.0f * separatingForce / headMass);
+    }
+}

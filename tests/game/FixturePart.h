@@ -24,6 +24,7 @@ public:
     Engine::Transform& BodyTransform() const override { return GetTransform(); }
     Engine::Vector3 Velocity() const override { return Engine::Vector3(0.0f); }
     Engine::Vector3 SmoothedVelocity() const override { return Engine::Vector3(0.0f); }
+    float Mass() const override { return 1.0f; }
     void AddForceAtPosition(const Engine::Vector3&, const Engine::Vector3&, Engine::ForceMode) override {}
     void PostDamage(float, DamageType type) override { posted.push_back(type); }
     void CutByImpaled() override {}

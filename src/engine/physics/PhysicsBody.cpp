@@ -86,6 +86,20 @@ void PhysicsBody::AddForceAtPosition(const Vector3& force, const Vector3& point,
     AddTorque(glm::cross(point - WorldCenterOfMass(), force), mode);
 }
 
+void PhysicsBody::ApplyAddedImpulses() {
+    if (!hasAdded) return;
+    constexpr int impulse = static_cast<int>(ForceMode::Impulse), change = static_cast<int>(ForceMode::VelocityChange);
+    // The simulation's inertia must be the present one.
+    if (inWorld) PhysicsWorld::Get().SyncStructure();
+    const float inverseMass = mass > 0.0f ? 1.0f / mass : 0.0f;
+    const Vector3 dv = linearAdded[impulse] * inverseMass + linearAdded[change];
+    const Vector3 dw = ApplyInverseInertia(angularAdded[impulse]) + angularAdded[change];
+    linearAdded[impulse] = linearAdded[change] = angularAdded[impulse] = angularAdded[change] = Vector3(0.0f);
+    if (!IsSimulated()) return;
+    SetVelocity(Velocity() + dv);
+    SetAngularVelocity(AngularVelocity() + dw);
+}
+
 Vector3 PhysicsBody::ApplyInverseInertia(const Vector3& v) const {
     // Bullet keeps the world tensor of a simulated rigid body up to date.
     if (rigid && !rigid->isKinematic && inWorld)

@@ -61,6 +61,10 @@ public:
     void AddTorque(const Vector3& torque, ForceMode mode = ForceMode::Force);
     // The force, plus the torque (point − world centre of mass) × force, in the same mode.
     void AddForceAtPosition(const Vector3& force, const Vector3& point, ForceMode mode = ForceMode::Force);
+    // Turns the impulses and velocity changes added since the last step into velocity now, at the
+    // present mass and inertia. For a body about to change its mass (split in two, say): kept until
+    // the step, an impulse meant for the whole body would act on what is left of it.
+    void ApplyAddedImpulses();
 
     // Solid colliders that belong to this body, in the order of its compound shape.
     const std::vector<Collider*>& Colliders() const { return colliders; }
