@@ -214,6 +214,7 @@ int PlayCommand::Run(const std::vector<std::string>& args, std::ostream& out, st
     long frames = 0;
     const auto running = [&] {
         if (!divergence.empty() || StopSignal::Requested()) return false;
+        if (main->NothingPlayable() && !interactive) return false;
         const std::optional<long> pictureFrames = options.view.FrameLimit();
         if (pictureFrames && frames >= *pictureFrames) return false;
         if (interactive) return !Engine::Application::QuitRequested();
@@ -282,8 +283,9 @@ int PlayCommand::Run(const std::vector<std::string>& args, std::ostream& out, st
     out << summary.dump() << "\n";
     if (!completed && divergence.empty())
         err << "starcut play: "
-            << (StopSignal::Requested() ? "stopped by a signal after " + std::to_string(frames) + " frames"
-                : main->Started()       ? "stopped after " + std::to_string(frames) + " frames"
+            << (StopSignal::Requested()  ? "stopped by a signal after " + std::to_string(frames) + " frames"
+                : main->NothingPlayable() ? std::string("no level of the level table can be played (see the log)")
+                : main->Started()         ? "stopped after " + std::to_string(frames) + " frames"
                                         : std::string("the game did not start (see the log)"))
             << "\n";
     cleanUp();

@@ -149,7 +149,7 @@ void Main::OnStart() {
 
 void Main::OnFrameStep() {
     if (!started) return;
-    if (!coLevelRunning) {
+    if (!coLevelRunning && !nothingPlayable) {
         coLevelRunning = true;
         StartCoroutine(CoLevel());
     }
@@ -251,13 +251,23 @@ Engine::Coroutine Main::CoLevel() {
         co_await lightingSceneLoader.CoLoad("Lighting_" + *lighting, defaultLight.Get());
     if (!LoadLevel()) {
         // The level cannot be played: pass over it, so that the progress can move on beyond it.
+        if (skippedInARow++ == 0) levelIndexBeforeSkips = saveData.levelIndex;
         if (currentLevelIndex == saveData.levelIndex) saveData.levelIndex = currentLevelIndex + 1;
         ++currentLevelIndex;
+        // A whole lap passed over: passing on would count the same broken levels as passed again
+        // and again, every frame. The progress goes back to where the lap began and the loop stops.
+        if (skippedInARow >= std::max(1, levelTable.Count())) {
+            saveData.levelIndex = levelIndexBeforeSkips;
+            nothingPlayable = true;
+            Engine::Log::Error("Main: no level of level table " + levelTable.Name() +
+                               " can be played; the level loop stops.");
+        }
         systemService->SaveUserData(saveData);
         Report(LevelOutcome::Result::Skipped, 0.0f);
         coLevelRunning = false;
         co_return;
     }
+    skippedInARow = 0;
     // A new player sees where to swipe on the first level, until the first press.
     if (swipeHint) {
         if (!swipeHintDone && currentLevelIndex == 0) swipeHint->Show();

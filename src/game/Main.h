@@ -181,6 +181,8 @@ public:
 
     // State for tools and tests.
     bool Started() const { return started; }
+    // Every level of the table was passed over in a row: nothing can be played, the loop stopped.
+    bool NothingPlayable() const { return nothingPlayable; }
     Level* CurrentLevel() const { return level.Get(); }
     int CurrentLevelIndex() const { return currentLevelIndex; }
     const SaveData& GetSaveData() const { return saveData; }
@@ -211,6 +213,9 @@ private:
     Engine::Ref<Level> level;
     std::optional<int> levelMoveRequest;
     bool coLevelRunning = false;
+    int skippedInARow = 0;          // levels passed over since the last one that loaded
+    int levelIndexBeforeSkips = 0;  // the progress before them
+    bool nothingPlayable = false;
     bool prevPointerDown = false;
     std::unique_ptr<Parvo::SimpleThreadPool> threadPool;
     SaveData saveData;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -185,6 +186,30 @@ TEST_F(PlayCommandTest, BadContentIsLoggedAndPlayGoesOn) {
                              "Main.playerSettings: recoil must be a number of at least 0; using 0",
                              "Player Stick: no body for hips", "Levels/NoLevel has no Level component"})
         EXPECT_NE(log.find(line), std::string::npos) << "missing: " << line << "\nin:\n" << log;
+}
+
+// A table none of whose levels can be played is passed over once, not lap after lap: the saved
+// progress stays where it was (it had counted every skip as passed, every frame, for ever) and
+// the run says that nothing could be played.
+TEST_F(PlayCommandTest, ATableWithNoPlayableLevelStopsWithoutMovingTheProgress) {
+    ScratchDataDir dataDir, assets;
+    std::filesystem::create_directories(assets.Path() / "LevelTables");
+    std::ofstream(assets.Path() / "LevelTables" / "Gone.json") << R"({"levelNames": ["Nope1", "Nope2"]})";
+    std::ofstream(assets.Path() / "LevelTables" / "Empty.json") << R"({"levelNames": []})";
+    for (const auto& [table, skips] : {std::pair{"Gone", 2}, std::pair{"Empty", 1}}) {
+        SCOPED_TRACE(table);
+        std::ostringstream out, err;
+        EXPECT_EQ(Starcut::Run({"--data-dir", dataDir.Path().string(), "--assets", assets.Path().string(), "play",
+                                "--table", table, "--levels", "5"}, out, err), 1);
+        ResetEngine();
+        EXPECT_NE(err.str().find("no level of the level table can be played"), std::string::npos) << err.str();
+        std::vector<nlohmann::json> lines;
+        std::istringstream in(out.str());
+        for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
+        ASSERT_EQ(lines.size(), static_cast<std::size_t>(skips + 1)) << out.str();
+        EXPECT_EQ(lines.back()["skipped"], skips);
+        EXPECT_EQ(lines.back()["levelIndex"], 0) << "the saved progress, run after run";
+    }
 }
 
 // A broken material is one file's problem: the enemies that use it are drawn in the default
