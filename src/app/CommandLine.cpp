@@ -92,8 +92,8 @@ constexpr CommandHelp commandHelp[] = {
      "                            level-complete, debug-menu, fps-view, review, interstitial,\n"
      "                            no-connection\n"
      "\n"
-     "--frames needs --screenshot, --resolution a window or a screenshot; --headless goes with\n"
-     "neither, and --windowed not with --fullscreen.\n"
+     "--frames needs --screenshot, --resolution a window or a screenshot; --headless goes with no\n"
+     "window (a screenshot renders offscreen), and --windowed not with --fullscreen.\n"
      "\n"
      "Ctrl-C ends a headless run after the current frame, with the summary, and exit code 1.\n"},
     {"services", "services [--levels N] [--seed S]",

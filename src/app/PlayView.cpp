@@ -84,8 +84,7 @@ std::optional<bool> PlayViewOptions::Read(const std::vector<std::string>& args, 
 bool PlayViewOptions::CheckCombination(std::ostream& err) const {
     const char* problem = nullptr;
     if (windowed && fullscreen) problem = "--windowed and --fullscreen exclude each other";
-    else if (headless && WantsPicture())
-        problem = "--headless excludes --windowed, --fullscreen and --screenshot";
+    else if (headless && Interactive()) problem = "--headless excludes --windowed and --fullscreen";
     else if (frames && !screenshot) problem = "--frames counts the frames before a --screenshot; give one";
     else if (resolution && !WantsPicture())
         problem = "--resolution sizes a window or a screenshot; give --windowed, --fullscreen or --screenshot";

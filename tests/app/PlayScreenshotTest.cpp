@@ -76,7 +76,9 @@ TEST_F(PlayScreenshotTest, WritesThePictureOfALevelAfterItsFrames) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     const std::string file = (dataDir.Path() / "shot.png").string();
     std::string out, err;
-    const int code = Play({"--level", "0", "--frames", "5", "--resolution", "90x160", "--screenshot", file}, out, err);
+    // --headless asks for no window, which an offscreen screenshot does not open either.
+    const int code = Play({"--headless", "--level", "0", "--frames", "5", "--resolution", "90x160", "--screenshot", file},
+                          out, err);
     if (code != 0 && err.find("cannot render") != std::string::npos) GTEST_SKIP() << "no OpenGL here: " << err;
     ASSERT_EQ(code, 0) << err;
     std::istringstream lines(out);
@@ -159,7 +161,7 @@ TEST_F(PlayScreenshotTest, UnusableWindowOptionsAreUsageErrors) {
 TEST_F(PlayScreenshotTest, WindowOptionsThatCannotGoTogetherAreUsageErrors) {
     const struct { std::vector<std::string> args; const char* message; } cases[] = {
         {{"--windowed", "--fullscreen"}, "--windowed and --fullscreen exclude each other"},
-        {{"--headless", "--screenshot", "x.png"}, "--headless excludes"},
+        {{"--headless", "--fullscreen"}, "--headless excludes"},
         {{"--windowed", "--headless"}, "--headless excludes"},
         {{"--frames", "5"}, "--frames counts the frames before a --screenshot"},
         {{"--windowed", "--frames", "5"}, "--frames counts the frames before a --screenshot"},
