@@ -74,10 +74,13 @@ TEST(Mesh, ExplicitLayoutDecodesItsStreams) {
     const std::uint16_t indices[] = {0, 1, 1};
     mesh.SetIndexBufferData(std::span<const std::uint16_t>(indices));
     mesh.SetSubMeshCount(1);
-    mesh.SetSubMesh(0, {.indexStart = 0, .indexCount = 3, .topology = Engine::MeshTopology::Triangles});
+    Engine::SubMeshDescriptor subMesh;
+    subMesh.indexCount = 3;
+    mesh.SetSubMesh(0, subMesh);
     EXPECT_EQ(mesh.GetTriangles(0), (std::vector<int>{0, 1, 1}));
     EXPECT_EQ(mesh.GetSubMesh(0).vertexCount, 2);
-    EXPECT_THROW(mesh.SetSubMesh(0, {.indexStart = 1, .indexCount = 3, .topology = Engine::MeshTopology::Triangles}), std::out_of_range);
+    subMesh.indexStart = 1;  // past the three indices
+    EXPECT_THROW(mesh.SetSubMesh(0, subMesh), std::out_of_range);
     const std::uint32_t wide[] = {70000};
     EXPECT_THROW(mesh.SetIndexBufferData(std::span<const std::uint32_t>(wide)), std::out_of_range);
 }
