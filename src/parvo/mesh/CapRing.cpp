@@ -40,18 +40,11 @@ void CapRing::Reset(const Face& face) {
     }
 }
 
-CapRing::Turn CapRing::Classify(int corner) const {
-    // As Face::IsConvex judges the finished pieces: in float, straight by the same measure.
-    const Engine::Vector3& p = points[prev[corner]];
-    const Engine::Vector3& c = points[corner];
-    const Engine::Vector3& r = points[next[corner]];
-    const Engine::Vector3 a = c - p;
-    const Engine::Vector3 b = r - c;
-    const Engine::Vector3 turn = glm::cross(a, b);
-    const bool convex = glm::dot(normal, turn) > 0.0f;
-    if (!Face::IsStraightCorner(turn, a, b)) return convex ? Turn::Convex : Turn::Reflex;
-    if (glm::dot(a, b) > 0.0f) return Turn::Straight;
-    return convex ? Turn::Fold : Turn::Reflex;
+int CapRing::CarvingStart() const {
+    for (int i = 0; i < count; ++i) {
+        if (turns[i] == Turn::Convex && turns[prev[i]] == Turn::Reflex) return i;
+    }
+    return 0;
 }
 
 void CapRing::PrepareSearch() {
@@ -89,7 +82,7 @@ void CapRing::PrepareSearch() {
     cellFill.assign(cellStart.begin(), cellStart.end() - 1);
     for (int i = 0; i < count; ++i) {
         if (turns[i] == Turn::Convex) continue;
-        cellCorners[cellFill[CellOf(flat[i].x, flat[i].y)]++] = i;
+        cellCorners[cellFill[CellOf(flat[i].x, flat[i].y)]++] = {flat[i], i};
         listed[i] = true;
     }
 }
@@ -137,11 +130,9 @@ int CapRing::FindEar(int start, double border) const {
     return -1;
 }
 
-// Inlined into the loop of Blocked, which calls it for every corner in the ear's cells.
-[[gnu::always_inline]] inline bool CapRing::Blocks(int b, const Ear& ear) const {
+// Inlined into the loops of Blocked, which call it for every corner in the ear's box.
+[[gnu::always_inline]] inline bool CapRing::Blocks(int b, const glm::dvec2& x, const Ear& ear) const {
     if (turns[b] == Turn::Convex) return false;
-    const glm::dvec2& x = flat[b];
-    if (x.x < ear.lo.x || x.x > ear.hi.x || x.y < ear.lo.y || x.y > ear.hi.y) return false;
     // A ring joined to a hole by a bridge visits the bridge's ends twice: the second visit of a
     // corner of the ear does not block it.
     const Engine::Vector3& q = points[b];
@@ -177,12 +168,13 @@ bool CapRing::Blocked(int p, int c, int r, double border) const {
         for (int cx = first % gridSide; cx <= last % gridSide; ++cx) {
             const int cell = cy * gridSide + cx;
             for (int k = cellStart[cell]; k < cellStart[cell + 1]; ++k) {
-                if (Blocks(cellCorners[k], ear)) return true;
+                const Listed& b = cellCorners[k];
+                if (ear.Holds(b.at) && Blocks(b.corner, b.at, ear)) return true;
             }
         }
     }
     for (const int b : lateBlockers) {
-        if (Blocks(b, ear)) return true;
+        if (ear.Holds(flat[b]) && Blocks(b, flat[b], ear)) return true;
     }
     return false;
 }

@@ -36,6 +36,17 @@ public:
     int FindEar(int start);
     // Takes `corner` out of the ring once its ear is carved; its neighbours turn anew.
     void Remove(int corner);
+    // Where carving starts: the first convex corner after a reflex one (corner 0 when there is
+    // none). In a ring that a hole was joined into, that is where the hole's run of reflex corners
+    // meets its bridge: ears carved from there on run around the hole as a strip of small
+    // triangles between hole and outline, instead of fans of ever larger ones over the outline.
+    int CarvingStart() const;
+    // Whether the corner p, c, r turns with the normal and clearly so (not straight, not a fold):
+    // the test for a corner of a convex piece made of several ears.
+    bool TurnsConvex(const Engine::Vector3& p, const Engine::Vector3& c, const Engine::Vector3& r) const {
+        return TurnOf(p, c, r) == Turn::Convex;
+    }
+    bool IsConvexCorner(int corner) const { return turns[corner] == Turn::Convex; }
 
 private:
     // A fold turns back on itself (the tip of a spike, where two sides run along one line the
@@ -44,7 +55,18 @@ private:
     // turn is not to be trusted.
     enum class Turn : unsigned char { Convex, Fold, Straight, Reflex };
 
-    Turn Classify(int corner) const;
+    Turn Classify(int corner) const { return TurnOf(points[prev[corner]], points[corner], points[next[corner]]); }
+    // As Face::IsConvex judges the finished pieces: in float, straight by the same measure.
+    // Inline: carving turns every corner once and a few more per ear.
+    Turn TurnOf(const Engine::Vector3& p, const Engine::Vector3& c, const Engine::Vector3& r) const {
+        const Engine::Vector3 a = c - p;
+        const Engine::Vector3 b = r - c;
+        const Engine::Vector3 turn = glm::cross(a, b);
+        const bool convex = glm::dot(normal, turn) > 0.0f;
+        if (!Face::IsStraightCorner(turn, a, b)) return convex ? Turn::Convex : Turn::Reflex;
+        if (glm::dot(a, b) > 0.0f) return Turn::Straight;
+        return convex ? Turn::Fold : Turn::Reflex;
+    }
     void SetTurn(int corner, Turn turn);
     // The plane coordinates and the grid of the corners that block ears, made on the first search.
     void PrepareSearch();
@@ -58,9 +80,12 @@ private:
         glm::dvec2 side[3];
         double sideLength2[3];
         double border2;
+        // Whether x lies in the box.
+        bool Holds(const glm::dvec2& x) const { return x.x >= lo.x && x.x <= hi.x && x.y >= lo.y && x.y <= hi.y; }
     };
     bool Blocked(int p, int c, int r, double border) const;
-    bool Blocks(int blocker, const Ear& ear) const;
+    // Whether the corner `blocker` at `x`, inside the ear's box, blocks the ear.
+    bool Blocks(int blocker, const glm::dvec2& x, const Ear& ear) const;
     int CellOf(double x, double y) const;
 
     Engine::Vector3 normal{0.0f};
@@ -76,13 +101,18 @@ private:
     std::vector<glm::dvec2> flat;  // in the plane, counter-clockwise about the normal
 
     // Corners that may block an ear, by grid cell (cellStart[k] ... cellStart[k + 1] in
-    // cellCorners), and those that turned non-convex after the grid was made. A corner that
-    // turned convex or left stays listed and is passed over.
+    // cellCorners, each with its plane coordinates so that a cell's box test reads them in a
+    // row), and those that turned non-convex after the grid was made. A corner that turned
+    // convex or left stays listed and is passed over.
+    struct Listed {
+        glm::dvec2 at;
+        int corner;
+    };
     glm::dvec2 gridMin{0.0};
     glm::dvec2 cellsPerUnit{1.0};
     int gridSide = 1;
     std::vector<int> cellStart;
-    std::vector<int> cellCorners;
+    std::vector<Listed> cellCorners;
     std::vector<int> cellFill;  // while the grid is made: each cell's next free slot
     std::vector<int> lateBlockers;
     std::vector<bool> listed;

@@ -42,6 +42,16 @@ public:
         ++edgeCount;
         return e;
     }
+    // Inserts a half-edge beginning at `beginVertex` after `e` in the ring: `e` then runs to it.
+    HalfEdge* InsertEdgeAfter(HalfEdge* e, Vertex* beginVertex) {
+        HalfEdge* h = edgePool->New(this, beginVertex);
+        h->index = static_cast<std::uint32_t>(edgePool->Count() - 1);
+        HalfEdge* after = e->next;
+        HalfEdge::Link(e, h);
+        HalfEdge::Link(h, after);
+        ++edgeCount;
+        return h;
+    }
     // Makes `first` ... (its prev) the ring of this empty face: a ring linked by the caller.
     void AdoptRing(HalfEdge* first, int count) {
         firstEdge = first;

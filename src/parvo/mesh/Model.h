@@ -30,6 +30,7 @@
 
 namespace Parvo {
 
+class CapRing;
 class CutData;
 class CutEdgeSet;
 
@@ -166,9 +167,15 @@ private:
     // The cap over one loop traced around an opening (in traced order; the cap winds the other way).
     Face* CreateCutFace(CutData& cutData, std::span<Vertex* const> loop, const Plane& plane, const Vector2& uvCenter,
                         float uvScale, int primitiveListIndex, bool againstPlane);
+    // Carves `face` into convex pieces, from CapRing::CarvingStart on.
     void DivideToConvex(Face* face, CutData& cutData);
-    // Cuts the triangle of the corner C (between P and N) off the ring of `face`.
-    void CarveTriangle(Face* face, HalfEdge* P, HalfEdge* C, HalfEdge* N);
+    // Cuts the triangle of the corner C (between P and N) off the ring of `face`; returns its side
+    // paired with P.
+    HalfEdge* CarveTriangle(Face* face, HalfEdge* P, HalfEdge* C, HalfEdge* N);
+    // Joins the ear of C to the piece carved last instead, when the piece's side `pieceSide` is
+    // paired with P or C and the piece stays convex; `pieceSide` becomes the piece's new side
+    // along the ring.
+    static bool GrowPiece(Face* face, HalfEdge*& pieceSide, HalfEdge* P, HalfEdge* C, HalfEdge* N, const CapRing& ring);
 
     struct Storage {
         ObjectPool<VertexPosition> positions;

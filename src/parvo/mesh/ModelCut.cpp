@@ -246,23 +246,34 @@ Face* Model::CreateCutFace(CutData& cutData, std::span<Vertex* const> loop, cons
                            const Vector2& uvCenter, float uvScale, int primitiveListIndex, bool againstPlane) {
     const Vector3 m = againstPlane ? -plane.normal : plane.normal;
     Face* face = CreateEmptyFace(primitiveListIndex, m);
-    const Engine::Quaternion q = Engine::Math::FromToRotation(m, Vector3(0, 1, 0));
-    Vector2 min(std::numeric_limits<float>::max());
-    Vector2 max(-std::numeric_limits<float>::max());
-    for (const Vertex* v : loop) {
-        const Vector3 r = q * v->Position();
-        min = glm::min(min, Vector2(r.x, r.z));
-        max = glm::max(max, Vector2(r.x, r.z));
+    // The texture spans the cap's box in the plane turned level. At scale 0 (as the game cuts)
+    // every corner takes the centre, and nothing needs turning.
+    const bool spread = uvScale != 0.0f;
+    Engine::Quaternion q = Engine::Math::Identity();
+    Vector2 center(0.0f);
+    if (spread) {
+        q = Engine::Math::FromToRotation(m, Vector3(0, 1, 0));
+        Vector2 min(std::numeric_limits<float>::max());
+        Vector2 max(-std::numeric_limits<float>::max());
+        for (const Vertex* v : loop) {
+            const Vector3 r = q * v->Position();
+            min = glm::min(min, Vector2(r.x, r.z));
+            max = glm::max(max, Vector2(r.x, r.z));
+        }
+        center = (min + max) * 0.5f;
     }
-    const Vector2 center = (min + max) * 0.5f;
 
     // The traced boundary reversed winds the cap opposite to its neighbours, as a closed surface needs.
     cutData.faceEdges.clear();
     for (auto it = loop.rbegin(); it != loop.rend(); ++it) {
         Vertex* copy = GetOrCreateVertexCopy(*it);
         copy->SetNormal(m);
-        const Vector3 r = q * copy->Position();
-        copy->SetUv(uvCenter + (Vector2(r.x, r.z) - center) * uvScale);
+        if (spread) {
+            const Vector3 r = q * copy->Position();
+            copy->SetUv(uvCenter + (Vector2(r.x, r.z) - center) * uvScale);
+        } else {
+            copy->SetUv(uvCenter);
+        }
         cutData.faceEdges.push_back(face->AddEdge(copy));
     }
     for (HalfEdge* e : cutData.faceEdges) ConnectEdges(e);
@@ -271,22 +282,65 @@ Face* Model::CreateCutFace(CutData& cutData, std::span<Vertex* const> loop, cons
 
 void Model::DivideToConvex(Face* face, CutData& cutData) {
     // Each ear is looked for from the corner before the last one carved, where the ring changed.
+    // An ear next to the piece carved last joins that piece while the piece stays convex, so the
+    // cap is divided into convex pieces rather than triangles.
     CapRing& ring = cutData.capRing;
     ring.Reset(*face);
-    int start = 0;
+    if (ring.Convex()) return;
+    int start = ring.CarvingStart();
+    HalfEdge* pieceSide = nullptr;  // the last piece's side along the ring, while it may grow
     int carved = 0;
     while (!ring.Convex() && ring.Count() > 3) {
         if (carved >= kMaxCarvedTriangles) throw ModelError("Infinite loop");
         const int c = ring.FindEar(start);
         if (c < 0) break;
         start = ring.Prev(c);
-        CarveTriangle(face, ring.Edge(start), ring.Edge(c), ring.Edge(ring.Next(c)));
+        HalfEdge* P = ring.Edge(start);
+        HalfEdge* C = ring.Edge(c);
+        HalfEdge* N = ring.Edge(ring.Next(c));
+        if (!pieceSide || !ring.IsConvexCorner(c) || !GrowPiece(face, pieceSide, P, C, N, ring)) {
+            pieceSide = CarveTriangle(face, P, C, N);
+        }
         ring.Remove(c);
         ++carved;
     }
 }
 
-void Model::CarveTriangle(Face* face, HalfEdge* P, HalfEdge* C, HalfEdge* N) {
+bool Model::GrowPiece(Face* face, HalfEdge*& pieceSide, HalfEdge* P, HalfEdge* C, HalfEdge* N, const CapRing& ring) {
+    // The piece's side along the ring is paired with P or C; the ear's third corner goes into the
+    // piece after that side, if every corner where the two meet still turns clearly convex.
+    HalfEdge* const q = pieceSide;
+    const bool alongC = q->Pair() == C;
+    if (!alongC && q->Pair() != P) return false;
+    const HalfEdge* corner = alongC ? P : N;
+    const Vector3& x = corner->BeginPosition();
+    const Vector3& a = q->BeginPosition();
+    const Vector3& b = q->EndPosition();
+    // The new corner x turns as it does in the ear, a and b turn anew towards x: all three
+    // clearly convex (an ear of a sliver may have a corner too straight to trust).
+    if (!ring.TurnsConvex(a, x, b) || !ring.TurnsConvex(q->Prev()->BeginPosition(), a, x) ||
+        !ring.TurnsConvex(x, b, q->Next()->EndPosition())) {
+        return false;
+    }
+    HalfEdge* h = q->Face()->InsertEdgeAfter(q, corner->Begin());
+    if (alongC) {
+        // q runs r -> p and pairs with P, which then runs p -> r; h runs p -> c along P's old side.
+        if (P->Pair()) HalfEdge::ConnectFace(h, P->Pair());
+        face->Cut(P, N, q);
+    } else {
+        // q runs c -> r along C's old side; h runs r -> p and pairs with P.
+        if (C->Pair()) {
+            HalfEdge::ConnectFace(q, C->Pair());
+        } else {
+            q->pair = nullptr;
+        }
+        face->Cut(P, N, h);
+        pieceSide = h;
+    }
+    return true;
+}
+
+HalfEdge* Model::CarveTriangle(Face* face, HalfEdge* P, HalfEdge* C, HalfEdge* N) {
     // The triangle takes the pairs of the ring's two sides it covers; P then runs to N's begin and
     // pairs with the triangle's third side.
     Face* triangle = CreateEmptyFace(face->PrimitiveListIndex(), face->Normal());
@@ -296,6 +350,7 @@ void Model::CarveTriangle(Face* face, HalfEdge* P, HalfEdge* C, HalfEdge* N) {
     if (P->Pair()) HalfEdge::ConnectFace(t0, P->Pair());
     if (C->Pair()) HalfEdge::ConnectFace(t1, C->Pair());
     face->Cut(P, N, t2);
+    return t2;
 }
 
 }  // namespace Parvo
