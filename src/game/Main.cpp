@@ -1,6 +1,7 @@
 #include "game/Main.h"
 
 #include <algorithm>
+#include <limits>
 #include <cmath>
 
 #include <fmt/format.h>
@@ -40,6 +41,14 @@ Main* instance = nullptr;
 
 // Where the camera rig's position controller goes once the player is dead (camera version > 14).
 const auto deadPlayerPositionPid = std::make_shared<const Parvo::PidSettings>(50.0f, 5.0f, 2.5f);
+
+// Level indices are not wrapped (the table wraps them); at the ends of int they stay instead of
+// overflowing, so a saved or given index of 2147483647 plays on.
+int StepLevelIndex(int index, int by) {
+    int result = 0;
+    if (__builtin_add_overflow(index, by, &result)) return by > 0 ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min();
+    return result;
+}
 
 }  // namespace
 
@@ -252,8 +261,8 @@ Engine::Coroutine Main::CoLevel() {
     if (!LoadLevel()) {
         // The level cannot be played: pass over it, so that the progress can move on beyond it.
         if (skippedInARow++ == 0) levelIndexBeforeSkips = saveData.levelIndex;
-        if (currentLevelIndex == saveData.levelIndex) saveData.levelIndex = currentLevelIndex + 1;
-        ++currentLevelIndex;
+        if (currentLevelIndex == saveData.levelIndex) saveData.IncrementLevelIndex();
+        currentLevelIndex = StepLevelIndex(currentLevelIndex, 1);
         // A whole lap passed over: passing on would count the same broken levels as passed again
         // and again, every frame. The progress goes back to where the lap began and the loop stops.
         if (skippedInARow >= std::max(1, levelTable.Count())) {
@@ -282,18 +291,18 @@ Engine::Coroutine Main::CoLevel() {
 
     LevelOutcome::Result result;
     if (levelMoveRequest) {
-        currentLevelIndex += *levelMoveRequest;
+        currentLevelIndex = StepLevelIndex(currentLevelIndex, *levelMoveRequest);
         levelMoveRequest.reset();
         result = LevelOutcome::Result::Moved;
     } else if (level && level->Cleared()) {
         result = LevelOutcome::Result::Cleared;
         if (auto* sound = Sound()) sound->PlaySe("シャキーン1", 0.0f, false, true, 1.0f, 0.0f);
         if (levelComplete) levelComplete->Show();
-        if (cpiTestKit) cpiTestKit->OnLevelEnd(saveData.levelIndex + 1 == levelTable.Count());
+        if (cpiTestKit) cpiTestKit->OnLevelEnd(saveData.levelIndex == levelTable.Count() - 1);
         systemService->OnLevelEnd(true);
         co_await Engine::WaitSeconds{levelTable.clearWait};
-        if (currentLevelIndex == saveData.levelIndex) saveData.levelIndex = currentLevelIndex + 1;
-        ++currentLevelIndex;
+        if (currentLevelIndex == saveData.levelIndex) saveData.IncrementLevelIndex();
+        currentLevelIndex = StepLevelIndex(currentLevelIndex, 1);
     } else {
         result = LevelOutcome::Result::Failed;
         TryShowFailMessage();

@@ -240,6 +240,15 @@ TEST_F(PlayCommandTest, StartsWhereItIsToldAndRejectsBadOptions) {
     }
 }
 
+// The largest index --level takes is moved on from (a timeout, as the next-level button) without
+// the index wrapping round to a negative one.
+TEST_F(PlayCommandTest, TheLastLevelIndexIsMovedOnFromWithoutOverflow) {
+    const auto lines = Play({"--level", "2147483647", "--levels", "2", "--max-seconds", "0.5"});
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0]["level"], 2147483647);
+    EXPECT_EQ(lines[1]["level"], 2147483647);
+}
+
 TEST_F(PlayCommandTest, ARecordingThatCannotBeWrittenStopsBeforeThePlay) {
     EXPECT_TRUE(Play({"--record", "/nonexistent-folder/run.jsonl"}, 1).empty());
 }
