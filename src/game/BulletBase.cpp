@@ -1,6 +1,7 @@
 #include "game/BulletBase.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -35,17 +36,21 @@ void BulletBase::OnTriggerEnter(Engine::Collider& other) {
         // The push is the blade's impulse as it arrived: read after a deflection it would point
         // out of the part and pull the part toward the thrower.
         const Engine::Vector3 impulse = Impulse();
+        const float approach = std::abs(glm::dot(n, Velocity() - part->Velocity()));
         const float damage = Damage();
         IEnemyPart* newSubPart = nullptr;
         const float ratio = part->Damage(*this, damage, newSubPart);
         float forceFactor = 0.0f;
         DamageType type = DamageType::Unknown;
         OnHitEnemy(forceFactor, type, ratio, part->BodyTransform(), n, *part);
-        const Engine::Vector3 push = n * (forceFactor * glm::dot(n, impulse));
+        // No faster than the blade came at it: the full push threw a piece of a few grams at 60 m/s
+        // and more, through the floor.
+        const float keptMass = part->Mass(), pieceMass = newSubPart ? newSubPart->Mass() : 0.0f;
+        const float mostPush = (keptMass + pieceMass) * approach;
+        const Engine::Vector3 push = n * std::clamp(forceFactor * glm::dot(n, impulse), -mostPush, mostPush);
         if (newSubPart) {
             // The blade struck the whole part: both halves share its push by their masses, as the
             // material they were, instead of all of it landing on the half that stays.
-            const float keptMass = part->Mass(), pieceMass = newSubPart->Mass();
             const float keptShare = keptMass + pieceMass > 0.0f ? keptMass / (keptMass + pieceMass) : 1.0f;
             part->AddForceAtPosition(push * keptShare, contact, Engine::ForceMode::Impulse);
             newSubPart->AddForceAtPosition(push * (1.0f - keptShare), contact, Engine::ForceMode::Impulse);

@@ -130,3 +130,35 @@ TEST_F(BladeHitTest, ACutAlsoCutsAlongEveryBladeStuckInThePart) {
 }
 
 }  // namespace
+
+// A blade flying at the tip of a head already cut off (a free piece of some 50 g, which any hit
+// cuts again) pushes the piece's halves no faster than the blade came: the full push, the
+// blade's whole impulse, threw such pieces at hundreds of m/s, through the floor.
+TEST_F(BladeHitTest, ALightPieceIsPushedNoFasterThanTheBladeCame) {
+    Enemy* enemy = AddEnemy(Engine::Vector3(0, 5, 0));
+    ASSERT_TRUE(enemy);
+    enemy->settings.deathThreashold = 0.0f;
+    StartLevel();
+    EnemyPart& head = *enemy->head;
+    const Engine::Vector3 pivot = head.GetAnchorPosition();
+    const Engine::Vector3 up = glm::normalize(head.WorldCenterOfMass() - pivot);
+    Bullet* cutter = Blade(pivot + 1.8f * (head.WorldCenterOfMass() - pivot), up);
+    IEnemyPart* newPart = nullptr;
+    head.Damage(*cutter, 100.0f, newPart);
+    auto* tip = dynamic_cast<EnemyPart*>(newPart);
+    ASSERT_TRUE(tip);
+    Engine::Destroy(&cutter->Owner());
+    Engine::Physics::Simulate(Step);
+    ASSERT_LT(tip->Mass(), 0.1f * head.Mass());
+
+    Bullet* blade = Thrown(*tip, tip->WorldCenterOfMass() + Engine::Vector3(0, 0, -0.1f));
+    const float arriving = glm::length(blade->Velocity() - tip->Velocity());
+    blade->OnTriggerEnter(*tip->collider);
+    Engine::Physics::Simulate(Step);
+    std::vector<EnemyPart*> parts;
+    enemy->Owner().GetComponentsInChildren(parts);
+    for (const EnemyPart* part : parts) {
+        SCOPED_TRACE(part->Owner().Name());
+        EXPECT_LT(glm::length(part->Velocity()), arriving * 1.5f);
+    }
+}
