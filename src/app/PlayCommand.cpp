@@ -179,7 +179,11 @@ int PlayCommand::Run(const std::vector<std::string>& args, std::ostream& out, st
     Engine::GameObject* root = scene ? scene->Instantiate(nullptr) : nullptr;
     Main* main = root ? root->GetComponentInChildren<Main>() : nullptr;
     if (!main) {
-        err << "starcut play: the game scene " << ScenePath << (scene ? " has no Main" : " is missing") << "\n";
+        err << "starcut play: the game scene " << ScenePath
+            << (scene                                 ? " has no Main"
+                : Engine::Resources::Exists(ScenePath) ? " does not read (see the log)"
+                                                       : " is missing")
+            << "\n";
         cleanUp();
         return CommandLine::ExitProblems;
     }

@@ -212,6 +212,17 @@ TEST_F(PlayCommandTest, ATableWithNoPlayableLevelStopsWithoutMovingTheProgress) 
     }
 }
 
+// A game scene that does not read is said to be broken, not missing.
+TEST_F(PlayCommandTest, ABrokenGameSceneIsNamedAsSuch) {
+    ScratchDataDir dataDir, assets;
+    std::filesystem::create_directories(assets.Path() / "Scenes");
+    std::ofstream(assets.Path() / "Scenes" / "Game.json") << R"({"children": [)";
+    std::ostringstream out, err;
+    EXPECT_EQ(Starcut::Run({"--data-dir", dataDir.Path().string(), "--assets", assets.Path().string(), "play"}, out, err), 1);
+    ResetEngine();
+    EXPECT_NE(err.str().find("the game scene Scenes/Game does not read (see the log)"), std::string::npos) << err.str();
+}
+
 // A broken material is one file's problem: the enemies that use it are drawn in the default
 // material and the level is played, not skipped.
 TEST_F(PlayCommandTest, ABrokenMaterialLeavesTheLevelPlayable) {
