@@ -110,7 +110,7 @@ std::unique_ptr<Engine::GameView> PlayView::Open(const PlayViewOptions& options,
     if (options.Interactive() && !display && !std::getenv("SDL_VIDEODRIVER")) {
         const std::string why = "no display (DISPLAY and WAYLAND_DISPLAY are unset); playing headless";
         err << "starcut play: " << why << "\n";
-        Engine::Log::Warning("starcut play: " + why);
+        Engine::Log::Info("starcut play: " + why);  // the terminal has had the line above
         return nullptr;
     }
     // A screenshot needs no display: Mesa renders into SDL's invisible offscreen window.
@@ -129,7 +129,7 @@ std::unique_ptr<Engine::GameView> PlayView::Open(const PlayViewOptions& options,
         fatal = true;
     } else {
         err << "starcut play: no window (" << error << "); playing headless\n";
-        Engine::Log::Warning("starcut play: no window (" + error + "); playing headless");
+        Engine::Log::Info("starcut play: no window (" + error + "); playing headless");
     }
     return nullptr;
 }
