@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/RectTransform.h"
 
 void LevelIndexView::Show(int shownIndex) {
     const int n = static_cast<int>(digits.size());
@@ -18,6 +19,16 @@ void LevelIndexView::Show(int shownIndex) {
 
     // The places from the units up; the units always show, leading zeros never.
     const std::string decimal = std::to_string(value);
+    // The shown places move over by half the hidden ones, so that a short number stands centred
+    // under the caption instead of on the units' place at one side.
+    if (slotX.empty())
+        for (const Engine::Ref<Engine::Image>& digit : digits) {
+            const Engine::Image* image = digit.Get();
+            const Engine::RectTransform* rect = image ? image->GetRectTransform() : nullptr;
+            slotX.push_back(rect ? rect->anchoredPosition.x : 0.0f);
+        }
+    const int shownPlaces = std::min(n, static_cast<int>(decimal.size()));
+    const float shift = n > 0 && shownPlaces > 0 ? 0.5f * (slotX[n - 1] - slotX[shownPlaces - 1]) : 0.0f;
     for (int i = 0; i < n; ++i) {
         Engine::Image* image = digits[i].Get();
         if (!image) continue;
@@ -25,6 +36,7 @@ void LevelIndexView::Show(int shownIndex) {
         image->Owner().SetActive(shown);
         image->SetEnabled(shown);
         if (!shown) continue;
+        if (Engine::RectTransform* rect = image->GetRectTransform()) rect->anchoredPosition.x = slotX[i] + shift;
         const int digit = decimal[decimal.size() - 1 - i] - '0';
         if (digit < static_cast<int>(digitSprites.size())) image->SetSprite(digitSprites[digit]);
         image->SetNativeSize();

@@ -1,6 +1,6 @@
 #pragma once
 // The level number on screen: one digit image per decimal place (entry 0 the units), leading
-// zeros hidden, and a caption beside it.
+// zeros hidden, the digits shown centred where all the places would stand, and a caption beside it.
 
 #include <memory>
 #include <vector>
@@ -31,4 +31,5 @@ public:
 
 private:
     int index = 0;
+    std::vector<float> slotX;  // each place's horizontal position as the scene laid it out
 };

@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <string>
+#include <vector>
 
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -58,5 +59,21 @@ TEST_F(LevelIndexViewTest, ShowsIndexPlusOneClamped) {
         EXPECT_EQ(Shown(*view), "");
         EXPECT_FALSE(view->label->Enabled());
         Destroy(&view->Owner());
+    }
+}
+
+// The digits shown stand centred where all the places would: places laid out at 0, −60 and −120
+// put a one-digit number at −60 and a two-digit one at −30 and −90, whatever was shown before.
+// On the units' place alone, the second level's "2" stood off to one side of the caption.
+TEST_F(LevelIndexViewTest, ShownDigitsStandCentredOnThePlaces) {
+    LevelIndexView* view = MakeView(3);
+    const struct { int index; std::vector<float> x; } cases[] = {
+        {0, {-60.0f}}, {41, {-30.0f, -90.0f}}, {998, {0.0f, -60.0f, -120.0f}}, {1, {-60.0f}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.index);
+        view->Show(c.index);
+        for (std::size_t i = 0; i < c.x.size(); ++i)
+            EXPECT_FLOAT_EQ(view->digits[i]->GetRectTransform()->anchoredPosition.x, c.x[i]) << "place " << i;
     }
 }
