@@ -2,14 +2,52 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace Parvo {
 
 namespace {
 
+// The places of a loop's positions in a small open-addressing table, keyed by the position's
+// address: a walk or a hole may have a hundred corners, which sorting would compare many times.
+class PositionTable {
+public:
+    explicit PositionTable(std::size_t count) {
+        while ((std::size_t{1} << bits) < 2 * count) ++bits;
+        slots.assign(std::size_t{1} << bits, {nullptr, 0});
+    }
+    // Enters p at `place` unless it is there already; returns whether it was.
+    bool Insert(const VertexPosition* p, std::size_t place) {
+        std::size_t k = SlotOf(p);
+        for (; slots[k].first; k = Next(k)) {
+            if (slots[k].first == p) return true;
+        }
+        slots[k] = {p, place};
+        return false;
+    }
+    // The place p was entered at, if it was.
+    bool Find(const VertexPosition* p, std::size_t& place) const {
+        for (std::size_t k = SlotOf(p); slots[k].first; k = Next(k)) {
+            if (slots[k].first != p) continue;
+            place = slots[k].second;
+            return true;
+        }
+        return false;
+    }
+
+private:
+    std::size_t SlotOf(const VertexPosition* p) const {
+        return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(p) * 0x9E3779B97F4A7C15ull) >> (64 - bits));
+    }
+    std::size_t Next(std::size_t k) const { return (k + 1) & (slots.size() - 1); }
+
+    int bits = 4;
+    std::vector<std::pair<const VertexPosition*, std::size_t>> slots;
+};
+
 bool RepeatsAPosition(std::span<Vertex* const> walk) {
-    // Short walks (most caps) compare every pair; longer ones sort their positions.
+    // Short walks (most caps) compare every pair; longer ones go through a table.
     constexpr std::size_t kPairwise = 24;
     if (walk.size() <= kPairwise) {
         for (std::size_t i = 0; i < walk.size(); ++i) {
@@ -19,11 +57,11 @@ bool RepeatsAPosition(std::span<Vertex* const> walk) {
         }
         return false;
     }
-    std::vector<const VertexPosition*> positions;
-    positions.reserve(walk.size());
-    for (const Vertex* v : walk) positions.push_back(v->VertexPosition());
-    std::sort(positions.begin(), positions.end());
-    return std::adjacent_find(positions.begin(), positions.end()) != positions.end();
+    PositionTable table(walk.size());
+    for (std::size_t i = 0; i < walk.size(); ++i) {
+        if (table.Insert(walk[i]->VertexPosition(), i)) return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -64,11 +102,17 @@ double Cross(const Point& a, const Point& b) { return a.x * b.y - a.y * b.x; }
 
 Flat Flatten(const CapLoop& loop, const Engine::Vector3& t1, const Engine::Vector3& t2) {
     Flat f;
-    for (const Vertex* v : loop) {
-        const glm::dvec3 p(v->Position());
-        f.points.emplace_back(glm::dot(p, glm::dvec3(t1)), glm::dot(p, glm::dvec3(t2)));
+    const glm::dvec3 u(t1);
+    const glm::dvec3 v(t2);
+    f.points.reserve(loop.size());
+    for (const Vertex* corner : loop) {
+        const glm::dvec3 p(corner->Position());
+        f.points.emplace_back(glm::dot(p, u), glm::dot(p, v));
     }
-    for (std::size_t i = 0, n = f.points.size(); i < n; ++i) f.area += Cross(f.points[i], f.points[(i + 1) % n]);
+    // Side by side, the closing side last.
+    const std::size_t n = f.points.size();
+    for (std::size_t i = 0; i + 1 < n; ++i) f.area += Cross(f.points[i], f.points[i + 1]);
+    if (n > 0) f.area += Cross(f.points[n - 1], f.points[0]);
     f.area *= 0.5;
     return f;
 }
@@ -128,19 +172,14 @@ std::size_t NearestReached(const Point& m, const std::vector<Point>& ring,
     return ring.size();
 }
 
-// A position that `ring` and `hole` both visit: its places in each. Looked up through the hole's
-// positions sorted, since a hole may have as many corners as the ring.
+// A position that `ring` and `hole` both visit: its places in each (the first such corner of the
+// ring).
 bool SharedCorner(const CapLoop& ring, const CapLoop& hole, std::size_t& ringIndex, std::size_t& holeIndex) {
-    std::vector<std::pair<const VertexPosition*, std::size_t>> sorted;
-    sorted.reserve(hole.size());
-    for (std::size_t i = 0; i < hole.size(); ++i) sorted.emplace_back(hole[i]->VertexPosition(), i);
-    std::sort(sorted.begin(), sorted.end());
+    PositionTable table(hole.size());
+    for (std::size_t i = 0; i < hole.size(); ++i) table.Insert(hole[i]->VertexPosition(), i);
     for (std::size_t i = 0; i < ring.size(); ++i) {
-        const VertexPosition* p = ring[i]->VertexPosition();
-        const auto found = std::lower_bound(sorted.begin(), sorted.end(), std::make_pair(p, std::size_t{0}));
-        if (found != sorted.end() && found->first == p) {
+        if (table.Find(ring[i]->VertexPosition(), holeIndex)) {
             ringIndex = i;
-            holeIndex = found->second;
             return true;
         }
     }
@@ -196,7 +235,7 @@ void BridgeHoles(std::vector<CapLoop>& loops, const Engine::Vector3& normal) {
         };
         std::sort(holes.begin(), holes.end(), [&](std::size_t a, std::size_t b) { return reach(a)->x > reach(b)->x; });
         CapLoop ring = std::move(loops[o]);
-        std::vector<Point> ringPoints = flats[o].points;
+        std::vector<Point> ringPoints = std::move(flats[o].points);
         for (std::size_t k = 0; k < holes.size(); ++k) {
             const std::size_t h = holes[k];
             // A hole that touches the outline at a corner (one walk around both, cut apart where

@@ -34,6 +34,17 @@ void CapRing::Reset(const Face& face) {
         prev[i] = i == 0 ? count - 1 : i - 1;
         next[i] = i + 1 == count ? 0 : i + 1;
     }
+    // Most caps are convex: only a corner that turns against the normal or not at all can be
+    // reflex (see TurnOf), so a ring without one needs no classification.
+    bool mayBeReflex = false;
+    for (int i = 0; i < count && !mayBeReflex; ++i) {
+        const Engine::Vector3& c = points[i];
+        mayBeReflex = !(glm::dot(normal, glm::cross(c - points[prev[i]], points[next[i]] - c)) > 0.0f);
+    }
+    if (!mayBeReflex) {
+        std::fill(turns.begin(), turns.end(), Turn::Convex);
+        return;
+    }
     for (int i = 0; i < count; ++i) {
         turns[i] = Classify(i);
         reflexCount += turns[i] == Turn::Reflex;
@@ -41,6 +52,7 @@ void CapRing::Reset(const Face& face) {
 }
 
 int CapRing::CarvingStart() const {
+    if (3 * reflexCount < count) return 0;
     for (int i = 0; i < count; ++i) {
         if (turns[i] == Turn::Convex && turns[prev[i]] == Turn::Reflex) return i;
     }

@@ -36,10 +36,11 @@ public:
     int FindEar(int start);
     // Takes `corner` out of the ring once its ear is carved; its neighbours turn anew.
     void Remove(int corner);
-    // Where carving starts: the first convex corner after a reflex one (corner 0 when there is
-    // none). In a ring that a hole was joined into, that is where the hole's run of reflex corners
-    // meets its bridge: ears carved from there on run around the hole as a strip of small
-    // triangles between hole and outline, instead of fans of ever larger ones over the outline.
+    // Where carving starts. In a ring at least a third of whose corners are reflex, as where a
+    // hole is joined in, the first convex corner after a reflex one: where the hole's run of
+    // reflex corners meets its bridge, so that the ears run around the hole as a strip of small
+    // triangles between hole and outline instead of fans of ever larger ones over the outline.
+    // Elsewhere corner 0, from which fewer ears are tested.
     int CarvingStart() const;
     // Whether the corner p, c, r turns with the normal and clearly so (not straight, not a fold):
     // the test for a corner of a convex piece made of several ears.

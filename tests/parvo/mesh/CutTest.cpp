@@ -386,6 +386,42 @@ TEST(Cut, OpeningInsideAnotherIsAHoleInItsCap) {
     }
 }
 
+// A non-convex cap is divided into convex pieces, not into triangles: ears carved next to each
+// other join while the piece they make stays convex. A ring between two loops (the torus along
+// its ring) divides into pieces of one inner side and a run of outer ones; a fan of triangles
+// would need one face per corner.
+TEST(Cut, NonConvexCapsAreDividedIntoFewConvexPieces) {
+    const Vector2 u(0, 1);
+    const struct {
+        const char* what;
+        Model solid;
+        Plane plane;
+    } cases[] = {
+        {"fine torus along its ring", Parvo::ModelGenerator::GenerateTorus("t", Vector3(0, 1, 0), 0.5f, 0.2f, 64, 32, u, u),
+         Plane(Engine::Math::Normalize(Vector3(0.3f, 1, 0.2f)), 0.0f)},
+        {"fine torus across its hole", Parvo::ModelGenerator::GenerateTorus("t", Vector3(0, 1, 0), 0.5f, 0.2f, 64, 32, u, u),
+         Plane(Engine::Math::Normalize(Vector3(0.2f, 1, 0.1f)), 0.15f)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Pieces p = CutModel(c.solid, c.plane);
+        for (const Model* piece : {&p.front, &p.back}) {
+            const MeshTest::PieceFaults f = MeshTest::CheckPiece(*piece, c.plane);
+            EXPECT_TRUE(f.Clean()) << f.ToString();
+            // A triangulation of the caps would have as many faces as their fans have triangles.
+            int pieces = 0;
+            int triangles = 0;
+            for (const Face* cap : FacesOnPlane(*piece, c.plane)) {
+                ++pieces;
+                triangles += cap->EdgeCount() - 2;
+            }
+            EXPECT_GT(pieces, 1);
+            EXPECT_LT(2 * pieces, triangles) << pieces << " pieces";
+        }
+        EXPECT_NEAR(Volume(p.front), MeshTest::ClippedVolume(c.solid, c.plane, false), 1e-6);
+    }
+}
+
 // A coarse torus, first cut through an edge so that the piece's outline passes through a corner
 // of the inner ring, then cut along its ring: each piece's opening is an outline with the inner
 // ring as a hole touching it at that corner. The hole belongs to that outline and joins it at
