@@ -66,6 +66,10 @@ int Starcut::Run(const std::vector<std::string>& args, std::ostream& out, std::o
     // "help COMMAND" and "COMMAND --help" show that command's page.
     const bool helpCommand = line.command == "help";
     if (line.help || helpCommand) {
+        if (helpCommand && line.commandArgs.size() > 1) {
+            err << "starcut help: unknown argument " << line.commandArgs[1] << " (help takes one command)\n";
+            return CommandLine::ExitUsage;
+        }
         const std::string topic = helpCommand ? (line.commandArgs.empty() ? "" : line.commandArgs[0]) : line.command;
         if (topic.empty()) {
             out << CommandLine::Usage();

@@ -172,6 +172,7 @@ TEST_F(StarcutTest, WrongCommandLinesExitWithTwoAndSayWhy) {
         {{"--assets", "/nonexistent/starcut-assets", "check"}, "--assets /nonexistent/starcut-assets: no such folder"},
         {{"--assets", BrokenAssets() + "/LevelTables/Garbage.json", "check"}, "/LevelTables/Garbage.json: not a folder"},
         {{"check", "--assets"}, "starcut: --assets needs a folder"},
+        {{"help", "play", "extra"}, "starcut help: unknown argument extra"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
