@@ -29,12 +29,12 @@ CutData::CutData(const Model& source, const Plane& plane)
     std::memset(sourceDistances.data(), 0xFF, sourceDistances.size() * sizeof(float));
     cornerSplitHeads.resize(sourceDistances.size());
     std::memset(cornerSplitHeads.data(), 0xFF, cornerSplitHeads.size() * sizeof(int));
-    edgeCopies.assign(source.HalfEdgeCount(), 0);
+    edgeCopies.reset(new std::uintptr_t[source.HalfEdgeCount()]());
     vertices.Reserve(expectedSplits);
     vertexPositions.Reserve(expectedSplits);
     otherValues.Reserve(expectedSplits);
     cornerSplits.reserve(2 * expectedSplits);
-    for (Unlinked& piece : unlinked) piece.edges.reset(new HalfEdge*[source.HalfEdgeCount()]);
+    for (Unlinked& piece : unlinked) piece.sources.reset(new std::uint32_t[source.HalfEdgeCount()]);
     for (std::vector<const Face*>& run : faceRuns) run.reserve(source.Faces().size());
 }
 

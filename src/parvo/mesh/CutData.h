@@ -152,27 +152,65 @@ public:
         unlinked[1].serial = pieceSerial;
         return 1;
     }
-    // Pairs a piece's copy of a whole source half-edge with the copy of the source's pair when
-    // that is already in the same piece; otherwise leaves it waiting for the pair to find.
-    // `slot` is the piece's PieceSlot. In a closed source the two half-edges on an edge are each
-    // other's pair, so the mate found here is exactly what pairing by position would find.
+    // The pairing of one piece's copies of whole source half-edges: each copy pairs with the copy
+    // of the source's pair when that is already in the same piece, otherwise it waits for the
+    // pair to come. In a closed source the two half-edges on an edge are each other's pair, so the
+    // mate found here is exactly what pairing by position would find. A copy loop holds this in a
+    // local (see Links), so that its stores into the copies, which could alias these fields as far
+    // as the compiler knows, do not reload them at every corner.
+    class EdgeLinks {
+    public:
+        [[gnu::always_inline]] void Link(HalfEdge* copy, const HalfEdge* source) {
+            if (source->Pair()) {
+                std::uintptr_t& waiting = copies[source->PairIndex()];
+                if (waiting != 0 && (waiting & 1) == slot) {
+                    HalfEdge::ConnectFace(copy, reinterpret_cast<HalfEdge*>(waiting & ~std::uintptr_t{1}));
+                    // Only this pairs a waiting copy while faces are copied: an entry still set
+                    // at the end is a copy whose pair never came.
+                    waiting = 0;
+                    return;
+                }
+            }
+            static_assert(alignof(HalfEdge) >= 2, "the low bit of a half-edge address carries the piece");
+            copies[source->Index()] = reinterpret_cast<std::uintptr_t>(copy) | slot;
+            // Each whole source half-edge is copied into one piece at most once, so the list never
+            // outgrows the source's half-edge count.
+            waited[count++] = source->Index();
+        }
+
+    private:
+        friend class CutData;
+        std::uintptr_t* copies;
+        std::uint32_t* waited;
+        std::size_t count;
+        std::uintptr_t slot;
+    };
+    // The pairing state of the piece in `slot` (its PieceSlot), handed back with SetLinks.
+    EdgeLinks Links(int slot) const {
+        EdgeLinks links;
+        links.copies = edgeCopies.get();
+        links.waited = unlinked[slot].sources.get();
+        links.count = unlinked[slot].count;
+        links.slot = static_cast<std::uintptr_t>(slot);
+        return links;
+    }
+    void SetLinks(const EdgeLinks& links) { unlinked[links.slot].count = links.count; }
     [[gnu::always_inline]] void LinkCopiedEdge(HalfEdge* copy, const HalfEdge* source, int slot) {
-        if (const HalfEdge* sourcePair = source->Pair()) {
-            const std::uintptr_t tagged = edgeCopies[sourcePair->Index()];
-            HalfEdge* mate = reinterpret_cast<HalfEdge*>(tagged & ~std::uintptr_t{1});
-            if (mate && static_cast<int>(tagged & 1) == slot && !mate->Pair()) {
-                HalfEdge::ConnectFace(copy, mate);
-                return;
+        EdgeLinks links = Links(slot);
+        links.Link(copy, source);
+        SetLinks(links);
+    }
+    // Calls f on each copy of the piece in `slot` whose pair had not come when faces were copied,
+    // in the order they were made.
+    template <class F>
+    void ForEachUnlinkedCopy(int slot, F&& f) const {
+        const Unlinked& piece = unlinked[slot];
+        for (std::size_t i = 0; i < piece.count; ++i) {
+            if (const std::uintptr_t waiting = edgeCopies[piece.sources[i]]) {
+                f(reinterpret_cast<HalfEdge*>(waiting & ~std::uintptr_t{1}));
             }
         }
-        static_assert(alignof(HalfEdge) >= 2, "the low bit of a half-edge address carries the piece");
-        edgeCopies[source->Index()] = reinterpret_cast<std::uintptr_t>(copy) | static_cast<std::uintptr_t>(slot);
-        // Each whole source half-edge is copied into one piece at most once, so the lists never
-        // outgrow the source's half-edge count.
-        unlinked[slot].edges[unlinked[slot].count++] = copy;
     }
-    // The copies of one piece whose pair had not come when they were made.
-    std::span<HalfEdge* const> UnlinkedCopies(int slot) const { return {unlinked[slot].edges.get(), unlinked[slot].count}; }
 
     // Whole source faces waiting to be copied: [0] into the front piece, [1] into the back piece.
     std::vector<const Face*> faceRuns[2];
@@ -230,11 +268,12 @@ private:
     std::vector<float> sourceDistances;
     FlatMap<Vector3, OtherValue, PositionHash, PositionEqual> otherValues;
     // The copy of each whole source half-edge (by source index) while its pair is awaited, tagged
-    // with its piece's slot in the low bit.
-    std::vector<std::uintptr_t> edgeCopies;
+    // with its piece's slot in the low bit; 0 once paired.
+    std::unique_ptr<std::uintptr_t[]> edgeCopies;
+    // Per piece, the source half-edges whose copies had to wait, in the order they were copied.
     struct Unlinked {
         std::uint32_t serial = 0;
-        std::unique_ptr<HalfEdge*[]> edges;
+        std::unique_ptr<std::uint32_t[]> sources;
         std::size_t count = 0;
     };
     Unlinked unlinked[2];

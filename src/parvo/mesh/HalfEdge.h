@@ -28,6 +28,9 @@ public:
 
     // Creation number within the owning model; the cut maps source half-edges to copies by it.
     std::uint32_t Index() const { return index; }
+    // The pair's creation number, kept beside the pair so that the cut finds a pair's copy
+    // without reading the pair itself. Meaningful while Pair() is set.
+    std::uint32_t PairIndex() const { return pairIndex; }
 
     void SetBegin(Vertex* value) { begin = value; }
     void OverrideFace(Parvo::Face* value) { face = value; }
@@ -39,6 +42,8 @@ public:
     static void ConnectFace(HalfEdge* e0, HalfEdge* e1) {
         e0->pair = e1;
         e1->pair = e0;
+        e0->pairIndex = e1->index;
+        e1->pairIndex = e0->index;
     }
 
     // Linked both ways in its ring; a pair must point back, lie on another face and join the same
@@ -60,6 +65,7 @@ private:
     HalfEdge* pair = nullptr;
     Parvo::Face* face;
     std::uint32_t index = 0;
+    std::uint32_t pairIndex = 0;
 };
 
 }  // namespace Parvo

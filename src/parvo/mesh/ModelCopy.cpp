@@ -55,17 +55,18 @@ Vertex* Model::CreateVertexCopy(const Vertex* src) {
 }
 
 void Model::RegisterUnlinkedCopies(CutData& cutData) {
-    for (HalfEdge* e : cutData.UnlinkedCopies(cutData.PieceSlot(serial))) {
-        if (!e->Pair()) ConnectEdges(e);
-    }
+    cutData.ForEachUnlinkedCopy(cutData.PieceSlot(serial), [this](HalfEdge* e) { ConnectEdges(e); });
 }
 
 void Model::AddCopies(std::span<const Face* const> srcFaces, CutData& cutData) {
     // Nearly every face of a cut is copied whole, so this loop is the cut's cost: a run of faces
     // shares the set-up, each ring is made in one run of half-edges and linked by position in it,
     // and the corners of the model being cut find their copies in the flat array.
-    const int slot = cutData.PieceSlot(serial);
+    CutData::EdgeLinks links = cutData.Links(cutData.PieceSlot(serial));
     const std::uint32_t flatSerial = vertexDic.FlatArraySerial();
+    // Held in locals for the same reason as `links`; a new copy may grow the array.
+    Vertex* const* flat = vertexDic.FlatCopies().data();
+    std::size_t flatCount = vertexDic.FlatCopies().size();
     for (const Face* srcFace : srcFaces) {
         Face* face = CreateEmptyFace(*srcFace);
         const int n = srcFace->EdgeCount();
@@ -77,8 +78,12 @@ void Model::AddCopies(std::span<const Face* const> srcFaces, CutData& cutData) {
             const Vertex* src = e->Begin();
             Vertex* v;
             if (flatSerial != 0 && src->OwnerSerial() == flatSerial) [[likely]] {
-                v = vertexDic.FlatCopy(src->Index());
-                if (!v) [[unlikely]] v = CreateFlatVertexCopy(src);
+                v = src->Index() < flatCount ? flat[src->Index()] : nullptr;
+                if (!v) [[unlikely]] {
+                    v = CreateFlatVertexCopy(src);
+                    flat = vertexDic.FlatCopies().data();
+                    flatCount = vertexDic.FlatCopies().size();
+                }
             } else {
                 v = GetOrCreateVertexCopy(src);
             }
@@ -87,12 +92,13 @@ void Model::AddCopies(std::span<const Face* const> srcFaces, CutData& cutData) {
             h->prev = h - 1;
             h->next = h + 1;
             // Linking needs only the source's pairs, so each copy links as soon as it exists.
-            cutData.LinkCopiedEdge(h, e, slot);
+            links.Link(h, e);
         }
         ring[0].prev = ring + (n - 1);
         ring[n - 1].next = ring;
         face->AdoptRing(ring, n);
     }
+    cutData.SetLinks(links);
 }
 
 }  // namespace Parvo

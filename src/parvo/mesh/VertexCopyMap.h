@@ -5,6 +5,7 @@
 // through a hash map on their identity.
 
 #include <cstdint>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -45,8 +46,8 @@ public:
     // Whether copies of the vertices numbered under `serial` are kept in the flat array.
     bool IsFlatArrayFor(std::uint32_t serial) const { return serial == denseSerial && denseSerial != 0; }
 
-    // The copy of the vertex numbered `index` under the flat-array serial, or null when none is made.
-    Vertex* FlatCopy(std::uint32_t index) const { return index < dense.size() ? dense[index] : nullptr; }
+    // The copies of the vertices numbered under the flat-array serial, by index (null: none made).
+    std::span<Vertex* const> FlatCopies() const { return dense; }
 
     Vertex* Find(const Vertex* src) const {
         if (const std::vector<Vertex*>* flat = FlatFor(src->OwnerSerial())) {
