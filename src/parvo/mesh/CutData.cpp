@@ -7,7 +7,6 @@
 
 #include <fmt/format.h>
 
-#include "parvo/MathUtility.h"
 #include "parvo/mesh/Model.h"
 
 namespace Parvo {
@@ -16,26 +15,86 @@ std::string CutData::VertexPair::ToString() const {
     return fmt::format("VertexPair {}:{}", FormatVector(v0->Position(), 3), FormatVector(v1->Position(), 3));
 }
 
-std::string CutData::EdgePair::ToString() const { return fmt::format("EdgePair {}:{}", e0.ToString(), e1.ToString()); }
+struct CutData::Buffers {
+    // A cut of a model this large or larger leaves its buffers to be freed.
+    static constexpr std::size_t kMaxKeptBytes = std::size_t{4} << 20;
+
+    std::vector<const Face*> faceRuns[2];
+    std::vector<HalfEdge*> faceEdges;
+    std::vector<Vertex*> faceVertices;
+    std::vector<CapLoop> capLoops;
+    FlatMap<VertexPair, Vertex*, VertexPair::Hash, std::equal_to<VertexPair>> vertices;
+    FlatMap<PositionPair, VertexPosition*, PositionPair::Hash, std::equal_to<PositionPair>> vertexPositions;
+    FlatMap<Vector3, OtherValue, PositionHash, PositionEqual> otherValues;
+    std::vector<float> sourceDistances;
+    std::vector<std::uintptr_t> edgeCopies;
+    std::vector<std::uint32_t> unlinkedSources[2];
+    std::vector<int> cornerSplitHeads;
+    std::vector<CornerSplit> cornerSplits;
+};
+
+CutData::Buffers& CutData::ThreadBuffers() {
+    thread_local Buffers buffers;
+    return buffers;
+}
+
+void CutData::SwapBuffers(Buffers& kept) {
+    using std::swap;
+    for (int k = 0; k < 2; ++k) {
+        swap(faceRuns[k], kept.faceRuns[k]);
+        swap(unlinked[k].sources, kept.unlinkedSources[k]);
+    }
+    swap(faceEdges, kept.faceEdges);
+    swap(faceVertices, kept.faceVertices);
+    swap(capLoops, kept.capLoops);
+    swap(vertices, kept.vertices);
+    swap(vertexPositions, kept.vertexPositions);
+    swap(otherValues, kept.otherValues);
+    swap(sourceDistances, kept.sourceDistances);
+    swap(edgeCopies, kept.edgeCopies);
+    swap(cornerSplitHeads, kept.cornerSplitHeads);
+    swap(cornerSplits, kept.cornerSplits);
+}
+
+std::size_t CutData::BufferBytes() const {
+    return sourceDistances.capacity() * sizeof(float) + cornerSplitHeads.capacity() * sizeof(int) +
+           edgeCopies.capacity() * sizeof(std::uintptr_t) +
+           (unlinked[0].sources.capacity() + unlinked[1].sources.capacity()) * sizeof(std::uint32_t);
+}
 
 CutData::CutData(const Model& source, const Plane& plane)
     : source(source),
       sourceSerial(source.Serial()),
       expectedSplits(4 * static_cast<std::size_t>(std::sqrt(static_cast<double>(source.FaceCount()))) + 16),
-      plane(plane),
-      sourceDistances(source.VertexPositionMap().Size()) {
+      plane(plane) {
+    SwapBuffers(ThreadBuffers());
+    const std::size_t positions = source.VertexPositionMap().Size();
+    const std::size_t halfEdges = source.HalfEdgeCount();
     // All bits set is a NaN (not yet measured) and -1 (no split yet): filled as bytes, which is
     // several times faster than a loop of floats on the source's positions.
-    std::memset(sourceDistances.data(), 0xFF, sourceDistances.size() * sizeof(float));
-    cornerSplitHeads.resize(sourceDistances.size());
-    std::memset(cornerSplitHeads.data(), 0xFF, cornerSplitHeads.size() * sizeof(int));
-    edgeCopies.reset(new std::uintptr_t[source.HalfEdgeCount()]());
+    sourceDistances.resize(positions);
+    std::memset(sourceDistances.data(), 0xFF, positions * sizeof(float));
+    cornerSplitHeads.resize(positions);
+    std::memset(cornerSplitHeads.data(), 0xFF, positions * sizeof(int));
+    edgeCopies.assign(halfEdges, 0);
+    // Written before they are read: no fill needed beyond what resizing gives.
+    for (Unlinked& piece : unlinked) piece.sources.resize(halfEdges);
+    vertices.Clear();
     vertices.Reserve(expectedSplits);
+    vertexPositions.Clear();
     vertexPositions.Reserve(expectedSplits);
+    otherValues.Clear();
     otherValues.Reserve(expectedSplits);
+    cornerSplits.clear();
     cornerSplits.reserve(2 * expectedSplits);
-    for (Unlinked& piece : unlinked) piece.sources.reset(new std::uint32_t[source.HalfEdgeCount()]);
-    for (std::vector<const Face*>& run : faceRuns) run.reserve(source.Faces().size());
+    for (std::vector<const Face*>& run : faceRuns) {
+        run.clear();
+        run.reserve(source.Faces().size());
+    }
+}
+
+CutData::~CutData() {
+    if (BufferBytes() <= Buffers::kMaxKeptBytes) SwapBuffers(ThreadBuffers());
 }
 
 float* CutData::FindSourceDistance(const Vector3& value) {
@@ -113,21 +172,6 @@ VertexPosition* CutData::NewPosition(const Vector3& value, Vertex* vertex) {
     VertexPosition* position = newPositions.New(value, vertex);
     position->SetOwner(source.Serial(), static_cast<std::uint32_t>(sourceDistances.size() + newPositions.Count() - 1));
     return position;
-}
-
-bool CutData::IsInFrontOfEdge(const Vector3& point, const Vector3& edgeBegin, const Vector3& edgeEnd,
-                              const Vector3& normal) {
-    auto [value, created] = pointInclusions.TryEmplace({point, edgeBegin, edgeEnd, normal}, false);
-    if (created) *value = MathUtility::IsInFrontOfEdge(point, edgeBegin, edgeEnd, normal);
-    return *value;
-}
-
-bool CutData::GetEdgeIntersection(const PositionPair& edge0, const PositionPair& edge1) {
-    auto [value, created] = edgeIntersections.TryEmplace(EdgePair(edge0, edge1), false);
-    if (created) {
-        *value = MathUtility::IsIntersectedIn2DProjection(edge0.p0, edge0.p1 - edge0.p0, edge1.p0, edge1.p1 - edge1.p0);
-    }
-    return *value;
 }
 
 }  // namespace Parvo

@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <memory>
 #include <span>
 #include <vector>
 
@@ -54,52 +53,14 @@ public:
         };
     };
 
-    // Two edges, ordered by PositionPair::Compare.
-    struct EdgePair {
-        PositionPair e0;
-        PositionPair e1;
-        EdgePair(const PositionPair& a, const PositionPair& b) {
-            if (Compare(a, b) > 0) {
-                e0 = b;
-                e1 = a;
-            } else {
-                e0 = a;
-                e1 = b;
-            }
-        }
-        static int Compare(const PositionPair& a, const PositionPair& b) { return PositionPair::Compare(a, b); }
-        friend bool operator==(const EdgePair&, const EdgePair&) = default;
-        std::string ToString() const;  // "EdgePair {0}:{1}"
-        struct Hash {
-            std::uint32_t operator()(const EdgePair& k) const {
-                return MixHash(CombineHashes(PositionPair::Hash{}(k.e0), PositionPair::Hash{}(k.e1)));
-            }
-        };
-    };
-
-    struct PointinclusionKey {
-        Vector3 point;
-        Vector3 edgeBegin;
-        Vector3 edgeEnd;
-        Vector3 normal;
-        friend bool operator==(const PointinclusionKey& a, const PointinclusionKey& b) {
-            const PositionEqual eq;
-            return eq(a.point, b.point) && eq(a.edgeBegin, b.edgeBegin) && eq(a.edgeEnd, b.edgeEnd) &&
-                   eq(a.normal, b.normal);
-        }
-        struct Hash {
-            std::uint32_t operator()(const PointinclusionKey& k) const {
-                std::uint64_t h = HashPositionBits(k.point);
-                h = CombineHashes(h, HashPositionBits(k.edgeBegin));
-                h = CombineHashes(h, HashPositionBits(k.edgeEnd));
-                return MixHash(CombineHashes(h, HashPositionBits(k.normal)));
-            }
-        };
-    };
-
     // The cache of the source model's positions is laid out by their index in that model; the
     // maps of split points start with room for ExpectedSplits().
+    // Takes over the buffers the last cut on this thread left, so that a cut allocates none of
+    // them again; the destructor hands them on (unless a very large model made them large).
     CutData(const Model& source, const Plane& plane);
+    ~CutData();
+    CutData(const CutData&) = delete;
+    CutData& operator=(const CutData&) = delete;
 
     // A plane crosses about the square root of a closed surface's faces: room for a few times
     // that many split points keeps the cut's maps and flat arrays from growing while it runs.
@@ -140,8 +101,6 @@ public:
     // its ends takes that position instead: where slivers narrow to a point at the plane, or a
     // fan of thin faces meets it, those split points are one point, not edges of a float step.
     Vertex* CreateLerpVertex(const Vertex* v0, const Vertex* v1, float blend, VertexPosition* near = nullptr);
-    bool IsInFrontOfEdge(const Vector3& point, const Vector3& edgeBegin, const Vector3& edgeEnd, const Vector3& normal);
-    bool GetEdgeIntersection(const PositionPair& edge0, const PositionPair& edge1);
 
     // Which of the two pieces (0 or 1) a model is, by its serial.
     int PieceSlot(std::uint32_t pieceSerial) {
@@ -186,10 +145,10 @@ public:
         std::uintptr_t slot;
     };
     // The pairing state of the piece in `slot` (its PieceSlot), handed back with SetLinks.
-    EdgeLinks Links(int slot) const {
+    EdgeLinks Links(int slot) {
         EdgeLinks links;
-        links.copies = edgeCopies.get();
-        links.waited = unlinked[slot].sources.get();
+        links.copies = edgeCopies.data();
+        links.waited = unlinked[slot].sources.data();
         links.count = unlinked[slot].count;
         links.slot = static_cast<std::uintptr_t>(slot);
         return links;
@@ -220,8 +179,6 @@ public:
     std::vector<CapLoop> capLoops;
     // The ring of the cap being carved.
     CapRing capRing;
-    FlatMap<EdgePair, bool, EdgePair::Hash, std::equal_to<EdgePair>> edgeIntersections;
-    FlatMap<PointinclusionKey, bool, PointinclusionKey::Hash, std::equal_to<PointinclusionKey>> pointInclusions;
     FlatMap<VertexPair, Vertex*, VertexPair::Hash, std::equal_to<VertexPair>> vertices;
     FlatMap<PositionPair, VertexPosition*, PositionPair::Hash, std::equal_to<PositionPair>> vertexPositions;
 
@@ -269,11 +226,11 @@ private:
     FlatMap<Vector3, OtherValue, PositionHash, PositionEqual> otherValues;
     // The copy of each whole source half-edge (by source index) while its pair is awaited, tagged
     // with its piece's slot in the low bit; 0 once paired.
-    std::unique_ptr<std::uintptr_t[]> edgeCopies;
+    std::vector<std::uintptr_t> edgeCopies;
     // Per piece, the source half-edges whose copies had to wait, in the order they were copied.
     struct Unlinked {
         std::uint32_t serial = 0;
-        std::unique_ptr<std::uint32_t[]> sources;
+        std::vector<std::uint32_t> sources;
         std::size_t count = 0;
     };
     Unlinked unlinked[2];
@@ -285,6 +242,12 @@ private:
     };
     std::vector<int> cornerSplitHeads;
     std::vector<CornerSplit> cornerSplits;
+
+    // The reusable containers of a cut, kept per thread between cuts.
+    struct Buffers;
+    static Buffers& ThreadBuffers();
+    void SwapBuffers(Buffers& kept);
+    std::size_t BufferBytes() const;
     ObjectPool<Vertex> newVertices;
     ObjectPool<VertexPosition> newPositions;
 };
