@@ -42,6 +42,23 @@ std::vector<const Face*> FacesOnPlane(const Model& m, const Plane& plane) {
     return result;
 }
 
+// A solid and a plane to cut it at.
+struct CutCase {
+    const char* what;
+    Model solid;
+    Plane plane;
+};
+
+// Cuts the case's solid and expects both pieces clean by the independent check.
+Pieces CutCleanly(const CutCase& c) {
+    Pieces p = CutModel(c.solid, c.plane);
+    for (const Model* piece : {&p.front, &p.back}) {
+        const MeshTest::PieceFaults f = MeshTest::CheckPiece(*piece, c.plane);
+        EXPECT_TRUE(f.Clean()) << f.ToString();
+    }
+    return p;
+}
+
 }  // namespace
 
 TEST(Cut, CubeGetsOneConvexCapPerPiece) {
@@ -294,11 +311,7 @@ TEST(Cut, RandomPlanesKeepPiecesClosedAndVolumeWhole) {
 // first and the last included.
 TEST(Cut, CapsAreConvexAtEveryCorner) {
     const Vector2 u(0, 1);
-    const struct {
-        const char* what;
-        Model solid;
-        Plane plane;
-    } cases[] = {
+    const CutCase cases[] = {
         {"L prism", MeshTest::Solids::LPrism(), Plane(Engine::Math::Normalize(Vector3(0.1f, 1, 0.05f)), 0.02f)},
         {"U prism", MeshTest::Solids::UPrism(), Plane(Engine::Math::Normalize(Vector3(-0.05f, 1, 0.1f)), -0.1f)},
         {"torus", Parvo::ModelGenerator::GenerateTorus("t", Vector3(0, 1, 0), 0.5f, 0.2f, 12, 6, u, u),
@@ -317,13 +330,9 @@ TEST(Cut, CapsAreConvexAtEveryCorner) {
         {"star grazing an inner corner", Parvo::ModelGenerator::GenerateStarCylinder("st", Vector3(0, 1, 0), 0.6f, 0.25f, 5, 0.8f, 1, u, u),
          Plane(Vector3(-0.673990965f, -0.699336052f, 0.238044769f), -0.448231161f)},
     };
-    for (const auto& c : cases) {
+    for (const CutCase& c : cases) {
         SCOPED_TRACE(c.what);
-        const Pieces p = CutModel(c.solid, c.plane);
-        for (const Model* piece : {&p.front, &p.back}) {
-            const MeshTest::PieceFaults f = MeshTest::CheckPiece(*piece, c.plane);
-            EXPECT_TRUE(f.Clean()) << f.ToString();
-        }
+        const Pieces p = CutCleanly(c);
         EXPECT_NEAR(Volume(p.front), MeshTest::ClippedVolume(c.solid, c.plane, false), 1e-6);
     }
 }
@@ -392,22 +401,16 @@ TEST(Cut, OpeningInsideAnotherIsAHoleInItsCap) {
 // would need one face per corner.
 TEST(Cut, NonConvexCapsAreDividedIntoFewConvexPieces) {
     const Vector2 u(0, 1);
-    const struct {
-        const char* what;
-        Model solid;
-        Plane plane;
-    } cases[] = {
+    const CutCase cases[] = {
         {"fine torus along its ring", Parvo::ModelGenerator::GenerateTorus("t", Vector3(0, 1, 0), 0.5f, 0.2f, 64, 32, u, u),
          Plane(Engine::Math::Normalize(Vector3(0.3f, 1, 0.2f)), 0.0f)},
         {"fine torus across its hole", Parvo::ModelGenerator::GenerateTorus("t", Vector3(0, 1, 0), 0.5f, 0.2f, 64, 32, u, u),
          Plane(Engine::Math::Normalize(Vector3(0.2f, 1, 0.1f)), 0.15f)},
     };
-    for (const auto& c : cases) {
+    for (const CutCase& c : cases) {
         SCOPED_TRACE(c.what);
-        const Pieces p = CutModel(c.solid, c.plane);
+        const Pieces p = CutCleanly(c);
         for (const Model* piece : {&p.front, &p.back}) {
-            const MeshTest::PieceFaults f = MeshTest::CheckPiece(*piece, c.plane);
-            EXPECT_TRUE(f.Clean()) << f.ToString();
             // A triangulation of the caps would have as many faces as their fans have triangles.
             int pieces = 0;
             int triangles = 0;
