@@ -37,6 +37,12 @@ void FpsView::FitToSafeArea() {
 void FpsView::OnFrameStep() {
     const float dt = Engine::Time::UnscaledDeltaTime();
     const float t = std::clamp(interpolation, 0.0f, 1.0f);
+    // The averages start from the first frame measured, not from 0: from 0 the view read some
+    // 1200 frames a second at first and took seconds to come down to the real rate.
+    if (frameTime <= 0.0f && dt > 0.0f) {
+        frameTime = dt;
+        frameTimePowered = std::pow(dt, spikePower);
+    }
     frameTime += (dt - frameTime) * t;
     frameTimePowered += (std::pow(dt, spikePower) - frameTimePowered) * t;
     if (!Visible()) return;

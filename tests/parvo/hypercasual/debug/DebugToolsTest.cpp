@@ -63,6 +63,8 @@ TEST_F(DebugToolsTest, MenuShowsStateAndDrivesTheTools) {
     FpsView* fps = service->GetFpsView();
     ASSERT_TRUE(fps && fps->Visible());
     EXPECT_TRUE(buttons->ActiveSelf());
+    RunFrames(1);
+    EXPECT_EQ(fps->text->GetText().rfind("AVG: 60.0\nSPK: 60.0\n", 0), 0u) << "from the first frame on";
     RunFrames(120);
     const std::string shown = fps->text->GetText();
     EXPECT_EQ(shown.rfind("AVG: 5", 0) == 0 || shown.rfind("AVG: 6", 0) == 0, true) << shown;
