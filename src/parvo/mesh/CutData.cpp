@@ -23,6 +23,7 @@ struct CutData::Buffers {
     std::vector<HalfEdge*> faceEdges;
     std::vector<Vertex*> faceVertices;
     std::vector<CapLoop> capLoops;
+    CapRing capRing;
     FlatMap<VertexPair, Vertex*, VertexPair::Hash, std::equal_to<VertexPair>> vertices;
     FlatMap<PositionPair, VertexPosition*, PositionPair::Hash, std::equal_to<PositionPair>> vertexPositions;
     FlatMap<Vector3, OtherValue, PositionHash, PositionEqual> otherValues;
@@ -47,6 +48,7 @@ void CutData::SwapBuffers(Buffers& kept) {
     swap(faceEdges, kept.faceEdges);
     swap(faceVertices, kept.faceVertices);
     swap(capLoops, kept.capLoops);
+    swap(capRing, kept.capRing);
     swap(vertices, kept.vertices);
     swap(vertexPositions, kept.vertexPositions);
     swap(otherValues, kept.otherValues);

@@ -397,14 +397,14 @@ TEST(Cut, OpeningInsideAnotherIsAHoleInItsCap) {
 
 // A non-convex cap is divided into convex pieces, not into triangles: ears carved next to each
 // other join while the piece they make stays convex. A ring between two loops (the torus along
-// its ring) divides into pieces of one inner side and a run of outer ones; a fan of triangles
-// would need one face per corner.
+// its ring) or a crescent divides into pieces of one inner side and a run of outer ones; a
+// triangulation would need a face per corner.
 TEST(Cut, NonConvexCapsAreDividedIntoFewConvexPieces) {
     const Vector2 u(0, 1);
     const CutCase cases[] = {
         {"fine torus along its ring", Parvo::ModelGenerator::GenerateTorus("t", Vector3(0, 1, 0), 0.5f, 0.2f, 64, 32, u, u),
          Plane(Engine::Math::Normalize(Vector3(0.3f, 1, 0.2f)), 0.0f)},
-        {"fine torus across its hole", Parvo::ModelGenerator::GenerateTorus("t", Vector3(0, 1, 0), 0.5f, 0.2f, 64, 32, u, u),
+        {"fine torus, a crescent of a cap", Parvo::ModelGenerator::GenerateTorus("t", Vector3(0, 1, 0), 0.5f, 0.2f, 64, 32, u, u),
          Plane(Engine::Math::Normalize(Vector3(0.2f, 1, 0.1f)), 0.15f)},
     };
     for (const CutCase& c : cases) {
