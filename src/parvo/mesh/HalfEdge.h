@@ -16,6 +16,10 @@ class HalfEdge {
 public:
     // Makes the new half-edge `begin`'s first edge.
     HalfEdge(Parvo::Face* face, Vertex* begin) : begin(begin), face(face) { begin->SetFirstEdge(this); }
+    // Leaves `begin`'s first edge as it is: for a vertex that has one already, since any of its
+    // half-edges will do (a copy loop then writes no vertex it only reads).
+    struct KeepFirstEdge {};
+    HalfEdge(Parvo::Face* face, Vertex* begin, KeepFirstEdge) : begin(begin), face(face) {}
 
     Vertex* Begin() const { return begin; }
     Vertex* End() const { return next->begin; }

@@ -76,18 +76,24 @@ void Model::AddCopies(std::span<const Face* const> srcFaces, CutData& cutData) {
         HalfEdge* const ring = storage->edges.NewRun(n);
         for (int i = 0; i < n; ++i, e = e->Next()) {
             const Vertex* src = e->Begin();
-            Vertex* v;
+            HalfEdge* h;
+            Vertex* v = nullptr;
             if (flatSerial != 0 && src->OwnerSerial() == flatSerial) [[likely]] {
                 v = src->Index() < flatCount ? flat[src->Index()] : nullptr;
-                if (!v) [[unlikely]] {
+            }
+            if (v) [[likely]] {
+                // Every copy in the flat array got its first edge with the face that made it.
+                h = ::new (ring + i) HalfEdge(face, v, HalfEdge::KeepFirstEdge{});
+            } else {
+                if (flatSerial != 0 && src->OwnerSerial() == flatSerial) {
                     v = CreateFlatVertexCopy(src);
                     flat = vertexDic.FlatCopies().data();
                     flatCount = vertexDic.FlatCopies().size();
+                } else {
+                    v = GetOrCreateVertexCopy(src);
                 }
-            } else {
-                v = GetOrCreateVertexCopy(src);
+                h = ::new (ring + i) HalfEdge(face, v);
             }
-            HalfEdge* h = ::new (ring + i) HalfEdge(face, v);
             h->index = firstIndex + static_cast<std::uint32_t>(i);
             h->prev = h - 1;
             h->next = h + 1;
