@@ -143,10 +143,17 @@ bool SegmentsMeet(const Point& p, const Point& q, const Point& a, const Point& b
 
 // Whether the bridge from m to o crosses no side of the rings, sides at its two ends aside.
 bool Reaches(const Point& m, const Point& o, const std::vector<const std::vector<Point>*>& rings) {
+    // A side wholly beside the bridge's box can neither cross it nor end on it.
+    const Point lo = glm::min(m, o);
+    const Point hi = glm::max(m, o);
     for (const std::vector<Point>* ring : rings) {
         for (std::size_t i = 0, n = ring->size(); i < n; ++i) {
             const Point& a = (*ring)[i];
-            const Point& b = (*ring)[(i + 1) % n];
+            const Point& b = (*ring)[i + 1 == n ? 0 : i + 1];
+            if ((a.x < lo.x && b.x < lo.x) || (a.x > hi.x && b.x > hi.x) || (a.y < lo.y && b.y < lo.y) ||
+                (a.y > hi.y && b.y > hi.y)) {
+                continue;
+            }
             if (a == m || b == m || a == o || b == o) continue;
             if (SegmentsMeet(m, o, a, b)) return false;
         }
@@ -159,13 +166,16 @@ bool Reaches(const Point& m, const Point& o, const std::vector<const std::vector
 std::size_t NearestReached(const Point& m, const std::vector<Point>& ring,
                            const std::vector<const std::vector<Point>*>& rings) {
     std::vector<double> distance(ring.size());
+    std::size_t nearest = 0;
     for (std::size_t i = 0; i < ring.size(); ++i) {
         const Point d = ring[i] - m;
         distance[i] = glm::dot(d, d);
+        if (distance[i] < distance[nearest]) nearest = i;
     }
     for (std::size_t tried = 0; tried < ring.size(); ++tried) {
-        const std::size_t i =
-            static_cast<std::size_t>(std::min_element(distance.begin(), distance.end()) - distance.begin());
+        const std::size_t i = tried == 0 ? nearest
+                                         : static_cast<std::size_t>(std::min_element(distance.begin(), distance.end()) -
+                                                                    distance.begin());
         if (Reaches(m, ring[i], rings)) return i;
         distance[i] = std::numeric_limits<double>::infinity();
     }
