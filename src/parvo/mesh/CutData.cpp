@@ -11,57 +11,19 @@
 
 namespace Parvo {
 
-std::string CutData::VertexPair::ToString() const {
+std::string CutBuffers::VertexPair::ToString() const {
     return fmt::format("VertexPair {}:{}", FormatVector(v0->Position(), 3), FormatVector(v1->Position(), 3));
 }
 
-struct CutData::Buffers {
-    // A cut of a model this large or larger leaves its buffers to be freed.
-    static constexpr std::size_t kMaxKeptBytes = std::size_t{4} << 20;
-
-    std::vector<const Face*> faceRuns[2];
-    std::vector<HalfEdge*> faceEdges;
-    std::vector<Vertex*> faceVertices;
-    std::vector<CapLoop> capLoops;
-    CapRing capRing;
-    FlatMap<VertexPair, Vertex*, VertexPair::Hash, std::equal_to<VertexPair>> vertices;
-    FlatMap<PositionPair, VertexPosition*, PositionPair::Hash, std::equal_to<PositionPair>> vertexPositions;
-    FlatMap<Vector3, OtherValue, PositionHash, PositionEqual> otherValues;
-    std::vector<float> sourceDistances;
-    std::vector<std::uintptr_t> edgeCopies;
-    std::vector<std::uint32_t> unlinkedSources[2];
-    std::vector<int> cornerSplitHeads;
-    std::vector<CornerSplit> cornerSplits;
-};
-
-CutData::Buffers& CutData::ThreadBuffers() {
-    thread_local Buffers buffers;
+CutBuffers& CutData::ThreadBuffers() {
+    thread_local CutBuffers buffers;
     return buffers;
-}
-
-void CutData::SwapBuffers(Buffers& kept) {
-    using std::swap;
-    for (int k = 0; k < 2; ++k) {
-        swap(faceRuns[k], kept.faceRuns[k]);
-        swap(unlinked[k].sources, kept.unlinkedSources[k]);
-    }
-    swap(faceEdges, kept.faceEdges);
-    swap(faceVertices, kept.faceVertices);
-    swap(capLoops, kept.capLoops);
-    swap(capRing, kept.capRing);
-    swap(vertices, kept.vertices);
-    swap(vertexPositions, kept.vertexPositions);
-    swap(otherValues, kept.otherValues);
-    swap(sourceDistances, kept.sourceDistances);
-    swap(edgeCopies, kept.edgeCopies);
-    swap(cornerSplitHeads, kept.cornerSplitHeads);
-    swap(cornerSplits, kept.cornerSplits);
 }
 
 std::size_t CutData::BufferBytes() const {
     return sourceDistances.capacity() * sizeof(float) + cornerSplitHeads.capacity() * sizeof(int) +
            edgeCopies.capacity() * sizeof(std::uintptr_t) +
-           (unlinked[0].sources.capacity() + unlinked[1].sources.capacity()) * sizeof(std::uint32_t);
+           (unlinkedSources[0].capacity() + unlinkedSources[1].capacity()) * sizeof(std::uint32_t);
 }
 
 CutData::CutData(const Model& source, const Plane& plane)
@@ -69,7 +31,7 @@ CutData::CutData(const Model& source, const Plane& plane)
       sourceSerial(source.Serial()),
       expectedSplits(4 * static_cast<std::size_t>(std::sqrt(static_cast<double>(source.FaceCount()))) + 16),
       plane(plane) {
-    SwapBuffers(ThreadBuffers());
+    std::swap(static_cast<CutBuffers&>(*this), ThreadBuffers());
     const std::size_t positions = source.VertexPositionMap().Size();
     const std::size_t halfEdges = source.HalfEdgeCount();
     // All bits set is a NaN (not yet measured) and -1 (no split yet): filled as bytes, which is
@@ -80,7 +42,7 @@ CutData::CutData(const Model& source, const Plane& plane)
     std::memset(cornerSplitHeads.data(), 0xFF, positions * sizeof(int));
     edgeCopies.assign(halfEdges, 0);
     // Written before they are read: no fill needed beyond what resizing gives.
-    for (Unlinked& piece : unlinked) piece.sources.resize(halfEdges);
+    for (std::vector<std::uint32_t>& sources : unlinkedSources) sources.resize(halfEdges);
     vertices.Clear();
     vertices.Reserve(expectedSplits);
     vertexPositions.Clear();
@@ -96,7 +58,7 @@ CutData::CutData(const Model& source, const Plane& plane)
 }
 
 CutData::~CutData() {
-    if (BufferBytes() <= Buffers::kMaxKeptBytes) SwapBuffers(ThreadBuffers());
+    if (BufferBytes() <= kMaxKeptBufferBytes) std::swap(static_cast<CutBuffers&>(*this), ThreadBuffers());
 }
 
 float* CutData::FindSourceDistance(const Vector3& value) {

@@ -25,7 +25,9 @@ namespace Parvo {
 
 class Model;
 
-class CutData {
+// The containers of a plane cut that outlive it: the next cut on the same thread takes them over
+// (see CutData), so that cutting allocates none of them again once they have grown.
+class CutBuffers {
 public:
     using Vector3 = Engine::Vector3;
 
@@ -53,6 +55,46 @@ public:
         };
     };
 
+    // Whole source faces waiting to be copied: [0] into the front piece, [1] into the back piece.
+    std::vector<const Face*> faceRuns[2];
+    std::vector<HalfEdge*> faceEdges;
+    std::vector<Vertex*> faceVertices;
+    // The simple loops of one piece's openings, each capped on its own.
+    std::vector<CapLoop> capLoops;
+    // The ring of the cap being carved.
+    CapRing capRing;
+    FlatMap<VertexPair, Vertex*, VertexPair::Hash, std::equal_to<VertexPair>> vertices;
+    FlatMap<PositionPair, VertexPosition*, PositionPair::Hash, std::equal_to<PositionPair>> vertexPositions;
+
+protected:
+    // A value classified without belonging to the source model, and the new point at it, if any.
+    struct OtherValue {
+        float distance = 0.0f;
+        VertexPosition* position = nullptr;
+    };
+
+    // Signed distances by value: the source model's positions in a flat array by index (NaN until
+    // asked), every other value (new points) in a map.
+    std::vector<float> sourceDistances;
+    FlatMap<Vector3, OtherValue, PositionHash, PositionEqual> otherValues;
+
+    // The copy of each whole source half-edge (by source index) while its pair is awaited, tagged
+    // with its piece's slot in the low bit; 0 once paired.
+    std::vector<std::uintptr_t> edgeCopies;
+    // Per piece, the source half-edges whose copies had to wait, in the order they were copied.
+    std::vector<std::uint32_t> unlinkedSources[2];
+    // The split points made on edges from each corner: lists in `cornerSplits` linked by `next`,
+    // from the head index kept per source position (-1: none yet).
+    struct CornerSplit {
+        VertexPosition* position;
+        int next;
+    };
+    std::vector<int> cornerSplitHeads;
+    std::vector<CornerSplit> cornerSplits;
+};
+
+class CutData : public CutBuffers {
+public:
     // The cache of the source model's positions is laid out by their index in that model; the
     // maps of split points start with room for ExpectedSplits().
     // Takes over the buffers the last cut on this thread left, so that a cut allocates none of
@@ -148,7 +190,7 @@ public:
     EdgeLinks Links(int slot) {
         EdgeLinks links;
         links.copies = edgeCopies.data();
-        links.waited = unlinked[slot].sources.data();
+        links.waited = unlinkedSources[slot].data();
         links.count = unlinked[slot].count;
         links.slot = static_cast<std::uintptr_t>(slot);
         return links;
@@ -163,24 +205,14 @@ public:
     // in the order they were made.
     template <class F>
     void ForEachUnlinkedCopy(int slot, F&& f) const {
-        const Unlinked& piece = unlinked[slot];
-        for (std::size_t i = 0; i < piece.count; ++i) {
-            if (const std::uintptr_t waiting = edgeCopies[piece.sources[i]]) {
+        const std::vector<std::uint32_t>& sources = unlinkedSources[slot];
+        for (std::size_t i = 0; i < unlinked[slot].count; ++i) {
+            if (const std::uintptr_t waiting = edgeCopies[sources[i]]) {
                 f(reinterpret_cast<HalfEdge*>(waiting & ~std::uintptr_t{1}));
             }
         }
     }
 
-    // Whole source faces waiting to be copied: [0] into the front piece, [1] into the back piece.
-    std::vector<const Face*> faceRuns[2];
-    std::vector<HalfEdge*> faceEdges;
-    std::vector<Vertex*> faceVertices;
-    // The simple loops of one piece's openings, each capped on its own.
-    std::vector<CapLoop> capLoops;
-    // The ring of the cap being carved.
-    CapRing capRing;
-    FlatMap<VertexPair, Vertex*, VertexPair::Hash, std::equal_to<VertexPair>> vertices;
-    FlatMap<PositionPair, VertexPosition*, PositionPair::Hash, std::equal_to<PositionPair>> vertexPositions;
 
 private:
     static constexpr float kOnPlaneSteps = 4.0f;
@@ -194,12 +226,6 @@ private:
         const float reach = kSamePointSteps * std::numeric_limits<float>::epsilon() * largest;
         return std::max(std::max(d.x, d.y), d.z) <= reach;
     }
-
-    // A value classified without belonging to the source model, and the new point at it, if any.
-    struct OtherValue {
-        float distance = 0.0f;
-        VertexPosition* position = nullptr;
-    };
 
     float* FindSourceDistance(const Vector3& value);
     // The one position at a new point's value: an earlier new point's, the source's own when the
@@ -220,33 +246,16 @@ private:
     std::uint32_t sourceSerial;
     std::size_t expectedSplits;
     Plane plane;
-    // Signed distances by value: the source model's positions in a flat array by index (NaN until
-    // asked), every other value (new points) in a map.
-    std::vector<float> sourceDistances;
-    FlatMap<Vector3, OtherValue, PositionHash, PositionEqual> otherValues;
-    // The copy of each whole source half-edge (by source index) while its pair is awaited, tagged
-    // with its piece's slot in the low bit; 0 once paired.
-    std::vector<std::uintptr_t> edgeCopies;
-    // Per piece, the source half-edges whose copies had to wait, in the order they were copied.
+    // Per piece, its serial and how many source half-edges' copies had to wait.
     struct Unlinked {
         std::uint32_t serial = 0;
-        std::vector<std::uint32_t> sources;
         std::size_t count = 0;
     };
     Unlinked unlinked[2];
-    // The split points made on edges from each corner: lists in `cornerSplits` linked by `next`,
-    // from the head index kept per source position (-1: none yet).
-    struct CornerSplit {
-        VertexPosition* position;
-        int next;
-    };
-    std::vector<int> cornerSplitHeads;
-    std::vector<CornerSplit> cornerSplits;
 
-    // The reusable containers of a cut, kept per thread between cuts.
-    struct Buffers;
-    static Buffers& ThreadBuffers();
-    void SwapBuffers(Buffers& kept);
+    // A cut whose buffers have grown past this leaves them to be freed.
+    static constexpr std::size_t kMaxKeptBufferBytes = std::size_t{4} << 20;
+    static CutBuffers& ThreadBuffers();
     std::size_t BufferBytes() const;
     ObjectPool<Vertex> newVertices;
     ObjectPool<VertexPosition> newPositions;
