@@ -14,9 +14,11 @@
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/platform/Paths.h"
+#include "engine/sdk/LocalAnalyticsSdk.h"
 #include "game/AbTests.h"
 #include "game/SaveData.h"
 #include "parvo/hypercasual/AdService.h"
+#include "parvo/hypercasual/AnalyticsSdkWrapper.h"
 #include "parvo/hypercasual/AttributionWrapper.h"
 #include "parvo/hypercasual/IAnalyticsSdkWrapper.h"
 #include "parvo/hypercasual/SoundManager.h"
@@ -83,6 +85,12 @@ int ServicesCommand::Run(const std::vector<std::string>& args, std::ostream& out
     service->soundManager = sound;
     service->adService = ads;
     service->attributionWrapper = attribution;
+    // The session keeps the analytics SDK, to report the lines its file did not take.
+    std::shared_ptr<Engine::Sdk::LocalAnalyticsSdk> analyticsSdk;
+    service->GetLinks().createAnalyticsSdk = [&analyticsSdk](bool isDummy) {
+        analyticsSdk = std::make_shared<Engine::Sdk::LocalAnalyticsSdk>();
+        return Parvo::HyperCasual::AnalyticsSdkWrapper::Create(isDummy, analyticsSdk);
+    };
 
     // The game's start: groups, progress.
     AbTests abTests;
@@ -126,6 +134,7 @@ int ServicesCommand::Run(const std::vector<std::string>& args, std::ostream& out
     summary["abTests"] = *service->GetSaveData().testGroupValues;
     summary["analyticsReady"] = analyticsReady && service->AnalyticsSdk()->Ready();
     summary["eventsQueued"] = service->GetAnalytics()->QueuedCount();
+    summary["analyticsLinesUnwritten"] = analyticsSdk ? analyticsSdk->UnwrittenLines() : 0;
     summary["analyticsFile"] = Engine::Paths::AnalyticsFile().string();
     summary["prefsFile"] = Engine::Paths::PrefsFile().string();
     out << summary.dump(2) << "\n";

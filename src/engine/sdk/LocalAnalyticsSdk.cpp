@@ -1,8 +1,10 @@
 #include "engine/sdk/LocalAnalyticsSdk.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <ctime>
-#include <fstream>
 #include <stdexcept>
 
 #include <fmt/format.h>
@@ -96,16 +98,31 @@ std::string LocalAnalyticsSdk::SessionMark() {
 }
 
 void LocalAnalyticsSdk::Append(const std::string& line) {
-    std::error_code error;
-    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), error);
+    std::error_code ignored;
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ignored);
     FileRotation::RotateIfFull(file, settings.maxFileBytes);
-    std::ofstream out(file, std::ios::app | std::ios::binary);
     // Runs append to one file: each session's lines start below a mark of their own.
-    if (!sessionMarked) out << SessionMark() << '\n';
+    const std::string text = (sessionMarked ? std::string() : SessionMark() + '\n') + line + '\n';
+    errno = 0;
+    std::FILE* out = std::fopen(file.c_str(), "ab");
+    bool written = out && std::fwrite(text.data(), 1, text.size(), out) == text.size();
+    if (out) written = std::fclose(out) == 0 && written;
+    if (!written) {
+        // One line when the file stops taking lines, not one per event; the lost ones are counted.
+        if (unwrittenSinceLastWrite == 0)
+            Log::Error(fmt::format("LocalAnalytics: cannot append to {} ({}); analytics lines are counted but not "
+                                   "written until it can be written again.",
+                                   file.string(), errno ? std::strerror(errno) : "write failed"));
+        ++unwrittenLines;
+        ++unwrittenSinceLastWrite;
+        return;
+    }
     sessionMarked = true;
-    out << line << '\n';
-    out.flush();
-    if (!out) throw std::runtime_error(fmt::format("cannot append to {}", file.string()));
+    if (unwrittenSinceLastWrite > 0) {
+        Log::Warning(fmt::format("LocalAnalytics: {} takes lines again; {} line(s) before this one could not be written.",
+                                 file.string(), unwrittenSinceLastWrite));
+        unwrittenSinceLastWrite = 0;
+    }
 }
 
 }  // namespace Engine::Sdk

@@ -47,6 +47,9 @@ public:
     void SetUserProperty(const std::string& name, const std::string& value) override;
 
     const std::filesystem::path& File() const { return file; }
+    // Lines (events and user properties) that the file did not take; the first such failure is
+    // logged once, with the file and the reason, and the SDK goes on without throwing.
+    std::uint64_t UnwrittenLines() const { return unwrittenLines; }
 
 private:
     void Append(const std::string& line);
@@ -56,6 +59,8 @@ private:
     std::filesystem::path file;
     DelayedCalls later;
     bool sessionMarked = false;
+    std::uint64_t unwrittenLines = 0;
+    std::uint64_t unwrittenSinceLastWrite = 0;
 };
 
 }  // namespace Engine::Sdk

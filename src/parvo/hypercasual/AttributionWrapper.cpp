@@ -20,8 +20,8 @@ std::string AttributionWrapper::AttributionInfo::ToString() const {
 AttributionWrapper::AttributionWrapper() = default;
 AttributionWrapper::~AttributionWrapper() = default;
 
-void AttributionWrapper::ManualStart() {
-    adKeys = AdKeys::Instantiate();
+void AttributionWrapper::ManualStart(std::shared_ptr<const AdKeys> keys) {
+    adKeys = keys ? std::move(keys) : std::shared_ptr<const AdKeys>(AdKeys::Instantiate());
     if (!sdk) sdk = std::make_shared<Engine::Sdk::LocalAttributionSdk>();
     Engine::Sdk::AttributionSdk::Config config;
     config.appToken = adKeys->AttributionAppToken().value_or("");

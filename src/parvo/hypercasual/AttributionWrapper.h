@@ -45,7 +45,9 @@ public:
     // None until the SDK has reported.
     const std::optional<AttributionInfo>& Attribution() const { return attribution; }
 
-    void ManualStart();
+    // Starts the SDK with the key set's app token; `keys` is the set the caller already read (read
+    // here when null), so the key set's problems are logged once.
+    void ManualStart(std::shared_ptr<const AdKeys> keys = nullptr);
     void CheckNewAttStatus();
     void OnAttributionChanged(const Engine::Sdk::AttributionSdk::Attribution& record);
     void SendAdRevenueEvent(double revenue, const std::string& networkName, const std::string& adUnitId,
@@ -55,7 +57,7 @@ public:
 
 private:
     std::optional<AttributionInfo> attribution;
-    std::unique_ptr<AdKeys> adKeys;
+    std::shared_ptr<const AdKeys> adKeys;
     std::shared_ptr<Engine::Sdk::AttributionSdk> sdk;
 };
 

@@ -51,7 +51,9 @@ void SystemService::Unsubscribe() {
 
 void SystemService::ManualStart(std::vector<std::shared_ptr<const AbTestEntry>> abTestEntries,
                                 std::function<void()> onTestGroupAssign) {
-    if (attributionWrapper) attributionWrapper->ManualStart();
+    // One reading of the key set serves attribution and ads alike.
+    adKeys = Parvo::AdKeys::Instantiate();
+    if (attributionWrapper) attributionWrapper->ManualStart(adKeys);
     lastSetAbTestEntries = std::move(abTestEntries);
     analytics = std::make_shared<Analytics>(
         [wrapper = attributionWrapper](double revenue, const std::string& network, const std::string& unit,
@@ -164,7 +166,7 @@ void SystemService::FirstOpen() {
 }
 
 Engine::Coroutine SystemService::CoStart() {
-    const AdService::AdUnitIds keys = AdService::AdUnitIds::From(*Parvo::AdKeys::Instantiate());
+    const AdService::AdUnitIds keys = AdService::AdUnitIds::From(*adKeys);
     bool isInChina = false;
     if (adService) {
         adService->SetAudioOutputReset([this] {

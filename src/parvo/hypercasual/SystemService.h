@@ -314,6 +314,8 @@ private:
     std::string lastError;
     SaveData saveData;
     std::shared_ptr<Analytics> analytics;
+    // The key set, read once at start for attribution and ads.
+    std::shared_ptr<const Parvo::AdKeys> adKeys;
     std::shared_ptr<IAnalyticsSdkWrapper> analyticsSdk;
     bool attributionSent = false;
     float levelTime = 0.0f;

@@ -57,6 +57,38 @@ TEST_F(LocalAnalyticsSdkTest, WritesOneJsonLinePerCallBelowASessionMark) {
     EXPECT_EQ(lines[4]["event"], "app_open");
 }
 
+TEST_F(LocalAnalyticsSdkTest, AFileThatTakesNoLinesIsReportedOnceAndItsLinesCounted) {
+    const std::filesystem::path file = Engine::Paths::AnalyticsFile();
+    std::filesystem::create_directories(file);  // a folder in the file's place: no line can be appended
+    LocalAnalyticsSdk sdk(LocalAnalyticsSdk::Settings{});
+    {
+        LogRecorder log;
+        sdk.SetUserProperty("test_group_0", "LevelTable_20");
+        for (int i = 0; i < 3; ++i) EXPECT_NO_THROW(sdk.LogEvent("level_start", {{"index", std::int64_t{i}}}));
+        ASSERT_EQ(log.lines.size(), 1u) << "one line for the file, not one per event";
+        EXPECT_TRUE(log.Contains(LogType::Error, file.string() + " (Is a directory)"));
+        EXPECT_EQ(sdk.UnwrittenLines(), 4u);
+    }
+    std::filesystem::remove(file);
+    LogRecorder log;
+    sdk.LogEvent("level_end", {});
+    sdk.LogEvent("app_open", {});
+    EXPECT_TRUE(log.Contains(LogType::Warning, "4 line(s) before this one could not be written"));
+    EXPECT_EQ(log.lines.size(), 1u);
+    const auto lines = Lines();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0]["session"], "start") << "the session's mark comes with its first written line";
+    EXPECT_EQ(lines[1]["event"], "level_end");
+
+    // Failing again after a recovery is reported again.
+    std::filesystem::remove(file);
+    std::filesystem::create_directories(file);
+    LogRecorder again;
+    sdk.LogEvent("level_start", {});
+    EXPECT_TRUE(again.Contains(LogType::Error, "cannot append to"));
+    EXPECT_EQ(sdk.UnwrittenLines(), 5u);
+}
+
 TEST_F(LocalAnalyticsSdkTest, TheDependencyCheckAnswersOnAFrameAfterItsDelay) {
     WriteOverride(R"({"dependencyStatus": "UnavailableUpdateRequired", "dependencyCheckSeconds": 0.25,
                       "failingEvents": ["pv_exception"]})");

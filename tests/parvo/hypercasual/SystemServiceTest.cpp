@@ -435,6 +435,21 @@ TEST_F(SystemServiceTest, AnSdkThatRejectsExceptionReportsDoesNotLoop) {
     EXPECT_TRUE(service->LastError().find("rejected pv_exception") != std::string::npos);
 }
 
+TEST_F(SystemServiceTest, TheKeySetIsReadOnceForAttributionAndAds) {
+    dataDir.Write("Sdk/AdKeys.json", R"({"attributionAppToken": "short", "bannerAdUnitId": "0123456789abcdef"})");
+    LogRecorder log;
+    BootReady();
+    RunFrames(60);
+    for (const char* key : {"\"attributionAppToken\"", "\"interstitialAdUnitId\""}) {
+        SCOPED_TRACE(key);
+        int lines = 0;
+        for (const auto& [type, line] : log.lines) lines += line.find(key) != std::string::npos;
+        EXPECT_EQ(lines, 1);
+    }
+    EXPECT_TRUE(log.Contains(LogType::Error, "LocalAttribution: no app token"));
+    EXPECT_TRUE(network->BannerShown()) << "the ads still get the keys that were good";
+}
+
 TEST_F(SystemServiceTest, AttributionIsReportedOncePerStart) {
     attributionSettings.attribution.trackerName = std::string(120, 't');
     attributionSettings.attribution.costAmount.reset();
