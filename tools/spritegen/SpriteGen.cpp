@@ -34,10 +34,39 @@ struct Font {
     stbtt_fontinfo info{};
 };
 
-bool LoadFont(const std::string& file, Font& font) {
+std::uint32_t BigEndian32(const std::vector<unsigned char>& bytes, std::size_t at) {
+    return std::uint32_t(bytes[at]) << 24 | std::uint32_t(bytes[at + 1]) << 16 | std::uint32_t(bytes[at + 2]) << 8 |
+           bytes[at + 3];
+}
+
+// Whether the bytes hold a font table directory whose tables all lie inside the file. The glyph
+// rasteriser trusts its input and reads wherever the tables point, so anything else stops here.
+bool TablesInside(const std::vector<unsigned char>& bytes, std::size_t start) {
+    if (start > bytes.size() || bytes.size() - start < 12) return false;
+    const std::uint32_t tag = BigEndian32(bytes, start);
+    if (tag != 0x00010000u && tag != 0x74727565u /* true */ && tag != 0x4F54544Fu /* OTTO */) return false;
+    const std::size_t tables = std::size_t(bytes[start + 4]) << 8 | bytes[start + 5];
+    if (bytes.size() - start - 12 < tables * 16) return false;
+    for (std::size_t i = 0; i < tables; ++i) {
+        const std::size_t record = start + 12 + i * 16;
+        const std::uint64_t offset = BigEndian32(bytes, record + 8), length = BigEndian32(bytes, record + 12);
+        if (offset + length > bytes.size()) return false;
+    }
+    return tables > 0;
+}
+
+// The font, or an empty string with the reason.
+std::string LoadFont(const std::string& file, Font& font) {
     std::ifstream in(file, std::ios::binary);
+    if (!in) return "cannot be opened";
     font.bytes.assign(std::istreambuf_iterator<char>(in), {});
-    return !font.bytes.empty() && stbtt_InitFont(&font.info, font.bytes.data(), stbtt_GetFontOffsetForIndex(font.bytes.data(), 0));
+    std::size_t start = 0;
+    if (font.bytes.size() >= 16 && BigEndian32(font.bytes, 0) == 0x74746366u /* ttcf: a collection */)
+        start = BigEndian32(font.bytes, 12);
+    if (!TablesInside(font.bytes, start) || !stbtt_InitFont(&font.info, font.bytes.data(), int(start)))
+        return "is not a TrueType or OpenType font";
+    if (!stbtt_FindGlyphIndex(&font.info, '0')) return "has no glyph for the digits";
+    return {};
 }
 
 // Renders `text` at `pixelHeight` onto `picture` with its top-left at (x, y).
@@ -119,12 +148,20 @@ int main(int argc, char** argv) {
     }
     const fs::path out = argv[1];
     Font bold, mono;
-    if (!LoadFont(argv[2], bold) || !LoadFont(argv[3], mono)) {
-        std::fprintf(stderr, "spritegen: cannot read the fonts %s and %s\n", argv[2], argv[3]);
-        return 1;
+    for (const auto& [file, font] : {std::pair{argv[2], &bold}, std::pair{argv[3], &mono}}) {
+        if (const std::string problem = LoadFont(file, *font); !problem.empty()) {
+            std::fprintf(stderr, "spritegen: the font %s %s\n", file, problem.c_str());
+            return 1;
+        }
     }
-    fs::create_directories(out / "Sprites/Digits");
-    fs::create_directories(out / "Parvo/Sprites");
+    for (const fs::path& folder : {out / "Sprites/Digits", out / "Parvo/Sprites"}) {
+        std::error_code error;
+        fs::create_directories(folder, error);
+        if (error) {
+            std::fprintf(stderr, "spritegen: cannot create %s: %s\n", folder.string().c_str(), error.message().c_str());
+            return 1;
+        }
+    }
     bool ok = true;
 
     // Level digits: 96 pixels high, outlined so they read on any background.
