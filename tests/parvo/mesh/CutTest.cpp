@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <thread>
 
 #include "CutSolids.h"
 #include "ModelCorpus.h"
@@ -512,5 +513,47 @@ TEST(Cut, SplitPointsWithinFloatStepsAreOnePoint) {
             for (const Face* face : m->Faces()) EXPECT_GE(face->EdgeCount(), 3);
         }
         EXPECT_NEAR(Volume(p.front) + Volume(p.back), Volume(*source), 1e-7);
+    }
+}
+
+TEST(Cut, ACutAfterALargerOneGivesThePiecesOfAFreshThread) {
+    // A cut takes over the buffers the last cut on its thread left (distances, waiting copies,
+    // split-point maps): whatever a larger cut left in them must not reach the next one. The
+    // torus is cut through its ring of corners at height 0, so copies of the ring's sides wait
+    // for pairs that went to the other piece and are still waiting when that cut ends.
+    using G = Parvo::ModelGenerator;
+    const Vector2 u(0, 1);
+    const Model torus = G::GenerateTorus("t", Vector3(0, 1, 0), 0.5f, 0.2f, 64, 32, u, u);
+    const Model capsule = G::GenerateCapsule("c", Vector3(0, 1, 0), 0.5f, 1.0f, 0.25f, 12, 3, u, u);
+    const Plane plane(Engine::Math::Normalize(Vector3(0.3f, 1.0f, 0.2f)), 0.05f);
+    struct Exported {
+        std::vector<Vector3> positions;
+        std::vector<Vector3> normals;
+        std::vector<Vector2> uvs;
+        std::vector<std::vector<int>> lists;
+    };
+    const auto cutCapsule = [&] {
+        const Pieces p = CutModel(capsule, plane);
+        std::vector<Exported> result;
+        for (const Model* piece : {&p.front, &p.back}) {
+            Exported e;
+            std::vector<Model::PrimitiveList> lists;
+            piece->ToArrays(e.positions, &e.normals, nullptr, &e.uvs, nullptr, lists);
+            for (const Model::PrimitiveList& list : lists) e.lists.push_back(list.Indices());
+            result.push_back(std::move(e));
+        }
+        return result;
+    };
+    std::vector<Exported> fresh;
+    std::thread([&] { fresh = cutCapsule(); }).join();
+    CutModel(torus, Plane(Vector3(0, 1, 0), 0.0f));
+    const std::vector<Exported> reused = cutCapsule();
+    ASSERT_EQ(reused.size(), 2u);
+    for (int k = 0; k < 2; ++k) {
+        EXPECT_FALSE(reused[k].lists.empty());
+        EXPECT_EQ(reused[k].positions, fresh[k].positions) << "piece " << k;
+        EXPECT_EQ(reused[k].normals, fresh[k].normals) << "piece " << k;
+        EXPECT_EQ(reused[k].uvs, fresh[k].uvs) << "piece " << k;
+        EXPECT_EQ(reused[k].lists, fresh[k].lists) << "piece " << k;
     }
 }
