@@ -76,16 +76,14 @@ void Model::AddCopies(std::span<const Face* const> srcFaces, CutData& cutData) {
         HalfEdge* const ring = storage->edges.NewRun(n);
         for (int i = 0; i < n; ++i, e = e->Next()) {
             const Vertex* src = e->Begin();
+            const bool inFlatArray = flatSerial != 0 && src->OwnerSerial() == flatSerial;
+            Vertex* v = inFlatArray && src->Index() < flatCount ? flat[src->Index()] : nullptr;
             HalfEdge* h;
-            Vertex* v = nullptr;
-            if (flatSerial != 0 && src->OwnerSerial() == flatSerial) [[likely]] {
-                v = src->Index() < flatCount ? flat[src->Index()] : nullptr;
-            }
             if (v) [[likely]] {
                 // Every copy in the flat array got its first edge with the face that made it.
                 h = ::new (ring + i) HalfEdge(face, v, HalfEdge::KeepFirstEdge{});
             } else {
-                if (flatSerial != 0 && src->OwnerSerial() == flatSerial) {
+                if (inFlatArray) {
                     v = CreateFlatVertexCopy(src);
                     flat = vertexDic.FlatCopies().data();
                     flatCount = vertexDic.FlatCopies().size();
