@@ -238,7 +238,8 @@ TEST_F(PlayCommandTest, ABrokenMaterialLeavesTheLevelPlayable) {
     std::ifstream in(dataDir.Path() / "starcut.log");
     const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(log.find(assets + "/Materials/Default/Enemy.json:2"), std::string::npos) << log;
-    EXPECT_NE(log.find("no resource \"Materials/Default/Enemy\"; left empty"), std::string::npos) << log;
+    EXPECT_EQ(log.find("no resource \"Materials/Default/Enemy\""), std::string::npos)
+        << "the material's file is named once, by its reader, not again by each template using it\n" << log;
 }
 
 TEST_F(PlayCommandTest, StartsWhereItIsToldAndRejectsBadOptions) {

@@ -413,8 +413,9 @@ struct FieldTraits<T, std::enable_if_t<HasFields<T>>> {
 };
 
 // Resources: the resource path; null or "" for none. A path that names no usable resource is
-// warned about and read as none, which every user of the field handles, so one missing or broken
-// file (a material, a sound) does not take the whole template with it.
+// warned about (unless its loader refused the file and has named it already) and read as none,
+// which every user of the field handles, so one missing or broken file (a material, a sound)
+// does not take the whole template with it.
 template <class T>
 struct FieldTraits<std::shared_ptr<T>, std::enable_if_t<std::is_base_of_v<Resource, T>>> {
     static void Read(const nlohmann::json& j, std::shared_ptr<T>& out, const std::string& p, FieldReadContext& c) {
@@ -422,7 +423,8 @@ struct FieldTraits<std::shared_ptr<T>, std::enable_if_t<std::is_base_of_v<Resour
             out = nullptr;
         } else if (!j.is_string()) {
             c.Expected(p, "a resource path", j);
-        } else if (!(out = Resources::Load<T>(j.get<std::string>()))) {
+        } else if (!(out = Resources::Load<T>(j.get<std::string>())) && !Resources::Refused(j.get<std::string>())) {
+            // A broken file was named once by its loader; each template using it stays quiet.
             c.Warning(p, "no resource \"" + j.get<std::string>() + "\"; left empty");
         }
     }

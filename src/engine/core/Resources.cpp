@@ -183,6 +183,12 @@ std::shared_ptr<Resource> Resources::LoadAny(const std::string& path) {
 
 bool Resources::Exists(const std::string& path) { return Locate(path).has_value(); }
 
+bool Resources::Refused(const std::string& path) {
+    const auto& refused = State().refused;
+    const auto first = refused.lower_bound({path, 0});
+    return first != refused.end() && first->first == path;
+}
+
 std::vector<std::string> Resources::ListFolder(const std::string& folder) {
     ResourceState& s = State();
     std::set<std::string> paths;

@@ -77,6 +77,9 @@ public:
     }
     // True when some file exists for the path (any registered extension).
     static bool Exists(const std::string& path);
+    // True when a file was found for the path and its loader refused it, which the loader has logged
+    // with the file's name and the problem.
+    static bool Refused(const std::string& path);
     // Resource paths of the files in a folder (extensions removed, duplicates once), sorted.
     static std::vector<std::string> ListFolder(const std::string& folder);
 

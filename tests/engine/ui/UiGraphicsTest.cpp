@@ -297,3 +297,17 @@ TEST_F(UiGraphicsTest, TemplateRoundTripCopyAndBadSprites) {
     EXPECT_FALSE(Resources::Load<Sprite>("Sprites/NotAPicture"));
     EXPECT_TRUE(log.Contains(LogType::Error, "NotAPicture.png: not a readable PNG image"));
 }
+
+// A broken picture used in several places is named once, by its loader; a sprite that is not
+// there at all is still warned about where the template asks for it.
+TEST_F(UiGraphicsTest, ABrokenSpriteIsNamedOnceHoweverOftenTemplatesUseIt) {
+    LogRecorder log;
+    const auto broken = Resources::Load<Template>("Templates/BrokenSprites");
+    ASSERT_TRUE(broken);
+    int aboutBroken = 0;
+    for (const auto& [type, line] : log.lines) aboutBroken += line.find("NotAPicture") != std::string::npos;
+    EXPECT_EQ(aboutBroken, 1);
+    EXPECT_TRUE(log.Contains(LogType::Error, "NotAPicture.png: not a readable PNG image"));
+    EXPECT_TRUE(log.Contains(LogType::Warning, "no resource \"Sprites/NoSuchSprite\"; left empty"));
+    EXPECT_FALSE(broken->Instantiate(nullptr)->Find("B")->GetComponent<Image>()->GetSprite());
+}
