@@ -43,9 +43,14 @@ constexpr const char* hexForm = "16 lower-case hexadecimal digits";
 
 AdKeysCpiTest::AdKeysCpiTest() {
     const auto config = Engine::Sdk::SdkConfig::Load("AdKeys");
+    const std::string& file = config.File();
+    if (!config.Found()) {
+        // The file's own problem is logged already; its keys are not "missing" one by one.
+        Engine::Log::Error(fmt::format("{}: no key is set (no ads, no attribution).", file));
+        return;
+    }
     KeyFile keys;
     config.ReadFields(keys);
-    const std::string& file = config.File();
     attributionAppToken = Checked(keys.attributionAppToken, file, "attributionAppToken", &IsAppToken,
                                   "12 lower-case letters and digits");
     interstitialAdUnitId = Checked(keys.interstitialAdUnitId, file, "interstitialAdUnitId", &IsAdUnitId, hexForm);

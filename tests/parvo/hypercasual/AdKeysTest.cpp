@@ -49,6 +49,20 @@ TEST_F(AdKeysTest, KeysOfTheWrongFormAreNamedButNeverLogged) {
     }
 }
 
+TEST_F(AdKeysTest, AKeySetFileThatDoesNotReadIsOneProblemNotFourMissingKeys) {
+    for (const char* text : {R"({"attributionAppToken": )", "[1, 2]"}) {
+        SCOPED_TRACE(text);
+        WriteSdkSettings("AdKeys", text);
+        LogRecorder log;
+        const AdKeysCpiTest keys;
+        EXPECT_FALSE(keys.AttributionAppToken());
+        EXPECT_FALSE(keys.BannerAdUnitId());
+        EXPECT_EQ(log.lines.size(), 2u) << "what is wrong with the file, and that no key is set";
+        EXPECT_TRUE(log.Contains(LogType::Error, "AdKeys.json: no key is set (no ads, no attribution)."));
+        EXPECT_FALSE(log.Contains(LogType::Error, "is missing"));
+    }
+}
+
 TEST_F(AdKeysTest, TheFirstRegisteredSetByNameIsUsedAndNoneGivesTheEmptyBaseSet) {
     ASSERT_TRUE(AdKeys::Register("AdKeysAaa", [] { return std::make_unique<OtherKeys>(); }));
     EXPECT_FALSE(AdKeys::Register("AdKeysAaa", [] { return std::make_unique<OtherKeys>(); }));
