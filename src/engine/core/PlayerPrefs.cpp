@@ -48,6 +48,7 @@ struct Store {
     std::string unreadable;
     std::string savesOff;
     int failedSaves = 0;
+    int failingInARow = 0;  // saves failed since the last one that worked
 };
 
 Store& TheStore() {
@@ -310,6 +311,7 @@ void PlayerPrefs::Open(const fs::path& file) {
     store.unreadable.clear();
     store.savesOff.clear();
     store.failedSaves = 0;
+    store.failingInARow = 0;
 }
 
 void PlayerPrefs::TurnSavesOff(std::string_view reason) {
@@ -428,10 +430,19 @@ bool PlayerPrefs::Save() {
         } catch (const std::exception& e) {
             failure = e.what();
         }
-        if (failure) ++store.failedSaves;
-        if (failure)
-            log.push_back({LogType::Error,
-                           fmt::format("PlayerPrefs: cannot save {}: {}", store.file.string(), *failure)});
+        // The first save of a failing run is an error; the ones after it, while saves keep failing,
+        // go to the log file only (the terminal would fill with one line per save), and are counted.
+        if (failure) {
+            const bool first = store.failingInARow++ == 0;
+            ++store.failedSaves;
+            log.push_back({first ? LogType::Error : LogType::Log,
+                           fmt::format("PlayerPrefs: cannot save {}: {}{}", store.file.string(), *failure,
+                                       first ? "; later failures go to the log file only" : "")});
+        } else if (store.failingInARow > 0) {
+            log.push_back({LogType::Warning, fmt::format("PlayerPrefs: {} saved again after {} failed save(s)",
+                                                         store.file.string(), store.failingInARow)});
+            store.failingInARow = 0;
+        }
         return !failure;
     });
 }

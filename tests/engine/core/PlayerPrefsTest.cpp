@@ -360,6 +360,20 @@ TEST_F(PlayerPrefsTest, SaveFailuresAreLoggedAndKeepTheStore) {
     EXPECT_NE(errors[0].find("Not a directory"), std::string::npos) << errors[0];
     EXPECT_EQ(PlayerPrefs::GetString("level"), "5");
 
+    // Saves that keep failing are counted and logged quietly, not one terminal line each; the
+    // first save that works says how many failed before it.
+    others.clear();
+    EXPECT_FALSE(PlayerPrefs::Save());
+    EXPECT_FALSE(PlayerPrefs::Save());
+    EXPECT_EQ(errors.size(), 1u);
+    EXPECT_EQ(others.size(), 2u);
+    EXPECT_EQ(PlayerPrefs::FailedSaves(), 3);
+    fs::remove(dir / "blocker");
+    others.clear();
+    EXPECT_TRUE(PlayerPrefs::Save());
+    ASSERT_EQ(others.size(), 1u);
+    EXPECT_NE(others[0].find("saved again after 3 failed save(s)"), std::string::npos) << others[0];
+
     // Never opened: the store works in memory and says why it cannot save.
     PlayerPrefs::Open({});
     PlayerPrefs::SetString("level", "6");
