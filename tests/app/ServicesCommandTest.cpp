@@ -155,6 +155,19 @@ TEST_F(ServicesCommandTest, ADataFolderInUseIsNamedAndSavingCommandsExit) {
     EXPECT_TRUE(std::filesystem::exists(dataDir.Path() / "prefs.json"));
 }
 
+TEST_F(ServicesCommandTest, AnAnalyticsFileThatTakesNoLinesIsOneLogLineAndACount) {
+    std::filesystem::create_directories(dataDir.Path() / "analytics.jsonl");  // a folder in its place
+    LogRecorder log;
+    const nlohmann::json summary = Run({"--levels", "2", "--seed", "4"});
+    int aboutTheFile = 0;
+    for (const auto& [type, line] : log.lines) aboutTheFile += line.find("analytics.jsonl") != std::string::npos;
+    EXPECT_EQ(aboutTheFile, 1);
+    EXPECT_FALSE(log.Contains(Engine::LogType::Exception, "cannot append"));
+    // The A/B properties, the first open, two level starts and two level ends at least.
+    EXPECT_GE(summary["analyticsLinesUnwritten"].get<int>(), 9);
+    EXPECT_EQ(summary["levels"], 2);
+}
+
 TEST_F(ServicesCommandTest, RejectsABadCount) {
     std::vector<std::string> args{"--data-dir", dataDir.Path().string(), "services", "--levels", "many"};
     EXPECT_EQ(Starcut::Run(args, out, err), 2);
