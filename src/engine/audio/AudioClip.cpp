@@ -3,11 +3,15 @@
 #include <AL/al.h>
 #include <sndfile.h>
 
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
+#include <utility>
 
 #include "engine/audio/Audio.h"
+#include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 
 namespace Engine {
@@ -43,6 +47,30 @@ sf_count_t Read(void* out, sf_count_t count, void* user) {
 sf_count_t Write(const void*, sf_count_t, void*) { return 0; }
 sf_count_t Tell(void* user) { return static_cast<MemoryFile*>(user)->position; }
 
+std::uint32_t LittleEndian32(const std::string& bytes, std::size_t at) {
+    std::uint32_t value = 0;
+    for (int i = 3; i >= 0; --i) value = (value << 8) | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(i)]);
+    return value;
+}
+
+// For a wave file whose sound data runs past the end of the file (a copy or download cut short),
+// the bytes its header gives the data and the bytes there are; nothing for any other file. The
+// decoder plays what is there without a word, so the game says so.
+std::optional<std::pair<std::uint64_t, std::uint64_t>> CutShortWaveData(const std::string& bytes) {
+    if (bytes.size() < 12 || bytes.compare(0, 4, "RIFF") != 0 || bytes.compare(8, 4, "WAVE") != 0) return std::nullopt;
+    for (std::size_t at = 12; at + 8 <= bytes.size();) {
+        const std::uint64_t declared = LittleEndian32(bytes, at + 4);
+        const std::uint64_t there = bytes.size() - (at + 8);
+        if (bytes.compare(at, 4, "data") == 0) {
+            if (declared > there) return std::pair(declared, there);
+            return std::nullopt;
+        }
+        if (declared > there) return std::nullopt;  // another chunk cut short: no data chunk follows
+        at += 8 + static_cast<std::size_t>(declared) + (declared & 1);  // chunks are padded to even sizes
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 AudioClip::AudioClip(std::string name, std::vector<std::int16_t> samples, int channels, int sampleRate)
@@ -74,6 +102,11 @@ std::shared_ptr<AudioClip> AudioClip::Decode(const ResourceFile& file) {
     const sf_count_t frames = sf_readf_short(sound, samples.data(), info.frames);
     if (frames <= 0) throw std::runtime_error("cannot be decoded (" + std::string(sf_strerror(sound)) + ")");
     samples.resize(static_cast<std::size_t>(frames) * static_cast<std::size_t>(info.channels));
+    if (const auto cut = CutShortWaveData(file.bytes)) {
+        Log::Warning("Sound " + file.file + ": cut short, its sound data holds " + std::to_string(cut->second) +
+                     " of the " + std::to_string(cut->first) + " bytes its header gives; it plays the " +
+                     std::to_string(frames) + " frames there are");
+    }
     const std::string name = std::filesystem::path(file.path).filename().string();
     return std::make_shared<AudioClip>(name, std::move(samples), info.channels, info.samplerate);
 }

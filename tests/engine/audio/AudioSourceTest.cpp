@@ -21,6 +21,28 @@ float MeasuredFrequency(const std::vector<float>& s, std::size_t from, std::size
     return crossings * float(rate) / float(to - from);
 }
 
+// A 16-bit mono wave file at 8 kHz whose header gives `declaredFrames` frames of data, of which
+// the file holds `frames`.
+std::string WaveFile(std::uint32_t declaredFrames, std::uint32_t frames) {
+    std::string bytes;
+    const auto u32 = [&](std::uint32_t v) { for (int i = 0; i < 4; ++i) bytes += char((v >> (8 * i)) & 0xff); };
+    const auto u16 = [&](std::uint16_t v) { bytes += char(v & 0xff); bytes += char(v >> 8); };
+    bytes += "RIFF";
+    u32(36 + declaredFrames * 2);
+    bytes += "WAVEfmt ";
+    u32(16);
+    u16(1);  // PCM
+    u16(1);  // mono
+    u32(8000);
+    u32(16000);
+    u16(2);
+    u16(16);
+    bytes += "data";
+    u32(declaredFrames * 2);
+    for (std::uint32_t i = 0; i < frames; ++i) u16(std::uint16_t(i * 300));
+    return bytes;
+}
+
 }  // namespace
 
 TEST_F(AudioTest, LoopbackMixesThePlayedClipAtTheSourceGain) {
@@ -141,6 +163,21 @@ TEST_F(AudioTest, FilesThatAreNotSoundLoadAsNothingWithALogLine) {
     EXPECT_FALSE(Resources::Load<AudioClip>("Missing"));
     EXPECT_TRUE(log.Contains(LogType::Error, "Broken.wav: not a sound file"));
     EXPECT_TRUE(log.Contains(LogType::Error, "Empty.wav"));
+}
+
+// A file cut short plays what it holds, and says so; a whole one says nothing.
+TEST_F(AudioTest, AWaveFileCutShortPlaysWhatItHoldsWithAWarning) {
+    LogRecorder log;
+    WriteBytes("Short.wav", WaveFile(8000, 100));
+    WriteBytes("Whole.wav", WaveFile(100, 100));
+    const auto shortClip = Resources::Load<AudioClip>("Short");
+    const auto wholeClip = Resources::Load<AudioClip>("Whole");
+    ASSERT_TRUE(shortClip);
+    ASSERT_TRUE(wholeClip);
+    EXPECT_EQ(shortClip->Frames(), 100u);
+    EXPECT_EQ(wholeClip->Frames(), 100u);
+    EXPECT_TRUE(log.Contains(LogType::Warning, "Short.wav: cut short, its sound data holds 200 of the 16000 bytes"));
+    EXPECT_FALSE(log.Contains(LogType::Warning, "Whole.wav"));
 }
 
 TEST_F(AudioTest, AClosedOutputIsNotFatalAndSourcesReattach) {
