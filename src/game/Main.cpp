@@ -42,14 +42,6 @@ Main* instance = nullptr;
 // Where the camera rig's position controller goes once the player is dead (camera version > 14).
 const auto deadPlayerPositionPid = std::make_shared<const Parvo::PidSettings>(50.0f, 5.0f, 2.5f);
 
-// Level indices are not wrapped (the table wraps them); at the ends of int they stay instead of
-// overflowing, so a saved or given index of 2147483647 plays on.
-int StepLevelIndex(int index, int by) {
-    int result = 0;
-    if (__builtin_add_overflow(index, by, &result)) return by > 0 ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min();
-    return result;
-}
-
 }  // namespace
 
 Main::Main() { SetHooks(Engine::Hook::Start | Engine::Hook::FrameStep | Engine::Hook::PhysicsStep); }
@@ -252,6 +244,11 @@ void Main::OnPointerUp(Engine::PointerEventData& eventData) {
 
 // ---- level loop -----------------------------------------------------------------------------
 
+void Main::PassCurrentLevel() {
+    if (currentLevelIndex == saveData.levelIndex) saveData.IncrementLevelIndex();
+    currentLevelIndex = StepLevelIndex(currentLevelIndex, 1);
+}
+
 Engine::Coroutine Main::CoLevel() {
     hitStopPower = 0.0f;
     throws = cuts = impales = deflects = 0;
@@ -261,8 +258,7 @@ Engine::Coroutine Main::CoLevel() {
     if (!LoadLevel()) {
         // The level cannot be played: pass over it, so that the progress can move on beyond it.
         if (skippedInARow++ == 0) levelIndexBeforeSkips = saveData.levelIndex;
-        if (currentLevelIndex == saveData.levelIndex) saveData.IncrementLevelIndex();
-        currentLevelIndex = StepLevelIndex(currentLevelIndex, 1);
+        PassCurrentLevel();
         // A whole lap passed over: passing on would count the same broken levels as passed again
         // and again, every frame. The progress goes back to where the lap began and the loop stops.
         if (skippedInARow >= std::max(1, levelTable.Count())) {
@@ -301,8 +297,7 @@ Engine::Coroutine Main::CoLevel() {
         if (cpiTestKit) cpiTestKit->OnLevelEnd(saveData.levelIndex == levelTable.Count() - 1);
         systemService->OnLevelEnd(true);
         co_await Engine::WaitSeconds{levelTable.clearWait};
-        if (currentLevelIndex == saveData.levelIndex) saveData.IncrementLevelIndex();
-        currentLevelIndex = StepLevelIndex(currentLevelIndex, 1);
+        PassCurrentLevel();
     } else {
         result = LevelOutcome::Result::Failed;
         TryShowFailMessage();

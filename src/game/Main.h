@@ -203,6 +203,9 @@ private:
     // False (logged) when the level could not be made.
     bool LoadLevel();
     void TryShowFailMessage();
+    // The current level counts as passed (cleared or skipped): the progress moves beyond it when it
+    // was the furthest reached, and play goes on to the next.
+    void PassCurrentLevel();
     void StartUi(Parvo::HyperCasual::SystemService& service);
     void Report(LevelOutcome::Result result, float seconds);
 

@@ -6,10 +6,13 @@
 
 void SaveData::SetUsingBulletName(const std::string& bulletName) { usingBulletName = bulletName; }
 
-// Progress stops at the last index rather than wrapping to a negative one.
-void SaveData::IncrementLevelIndex() {
-    if (levelIndex < std::numeric_limits<int>::max()) ++levelIndex;
+int StepLevelIndex(int index, int by) {
+    int result = 0;
+    if (__builtin_add_overflow(index, by, &result)) return by > 0 ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min();
+    return result;
 }
+
+void SaveData::IncrementLevelIndex() { levelIndex = StepLevelIndex(levelIndex, 1); }
 
 std::vector<std::string> SaveData::MendImpossibleValues() {
     std::vector<std::string> mended;

@@ -5,6 +5,10 @@
 #include <string>
 #include <vector>
 
+// Level indices are not wrapped (the table wraps them); at the ends of int they stay instead of
+// overflowing, so a saved or given index of 2147483647 plays on.
+int StepLevelIndex(int index, int by);
+
 class SaveData {
 public:
     int levelIndex = 0;            // first level not yet cleared; grows past the table's length
