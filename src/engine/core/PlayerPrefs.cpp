@@ -1,5 +1,6 @@
 #include "engine/core/PlayerPrefs.h"
 
+#include "engine/core/FailureRun.h"
 #include "engine/core/Json.h"
 
 #include <atomic>
@@ -48,7 +49,7 @@ struct Store {
     std::string unreadable;
     std::string savesOff;
     int failedSaves = 0;
-    int failingInARow = 0;  // saves failed since the last one that worked
+    FailureRun failing;  // saves failed since the last one that worked
 };
 
 Store& TheStore() {
@@ -311,7 +312,7 @@ void PlayerPrefs::Open(const fs::path& file) {
     store.unreadable.clear();
     store.savesOff.clear();
     store.failedSaves = 0;
-    store.failingInARow = 0;
+    store.failing.Reset();
 }
 
 void PlayerPrefs::TurnSavesOff(std::string_view reason) {
@@ -433,15 +434,14 @@ bool PlayerPrefs::Save() {
         // The first save of a failing run is an error; the ones after it, while saves keep failing,
         // go to the log file only (the terminal would fill with one line per save), and are counted.
         if (failure) {
-            const bool first = store.failingInARow++ == 0;
+            const bool first = store.failing.Fail();
             ++store.failedSaves;
             log.push_back({first ? LogType::Error : LogType::Log,
                            fmt::format("PlayerPrefs: cannot save {}: {}{}", store.file.string(), *failure,
                                        first ? "; later failures go to the log file only" : "")});
-        } else if (store.failingInARow > 0) {
+        } else if (const std::uint64_t failed = store.failing.Succeed()) {
             log.push_back({LogType::Warning, fmt::format("PlayerPrefs: {} saved again after {} failed save(s)",
-                                                         store.file.string(), store.failingInARow)});
-            store.failingInARow = 0;
+                                                         store.file.string(), failed)});
         }
         return !failure;
     });

@@ -109,19 +109,17 @@ void LocalAnalyticsSdk::Append(const std::string& line) {
     if (out) written = std::fclose(out) == 0 && written;
     if (!written) {
         // One line when the file stops taking lines, not one per event; the lost ones are counted.
-        if (unwrittenSinceLastWrite == 0)
+        if (unwrittenRun.Fail())
             Log::Error(fmt::format("LocalAnalytics: cannot append to {} ({}); analytics lines are counted but not "
                                    "written until it can be written again.",
                                    file.string(), errno ? std::strerror(errno) : "write failed"));
         ++unwrittenLines;
-        ++unwrittenSinceLastWrite;
         return;
     }
     sessionMarked = true;
-    if (unwrittenSinceLastWrite > 0) {
+    if (const std::uint64_t lost = unwrittenRun.Succeed()) {
         Log::Warning(fmt::format("LocalAnalytics: {} takes lines again; {} line(s) before this one could not be written.",
-                                 file.string(), unwrittenSinceLastWrite));
-        unwrittenSinceLastWrite = 0;
+                                 file.string(), lost));
     }
 }
 

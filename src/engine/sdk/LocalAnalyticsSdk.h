@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/FailureRun.h"
 #include "engine/core/FileRotation.h"
 #include "engine/sdk/AnalyticsSdk.h"
 #include "engine/sdk/DelayedCalls.h"
@@ -60,7 +61,7 @@ private:
     DelayedCalls later;
     bool sessionMarked = false;
     std::uint64_t unwrittenLines = 0;
-    std::uint64_t unwrittenSinceLastWrite = 0;
+    FailureRun unwrittenRun;  // lines not written since the last one that was
 };
 
 }  // namespace Engine::Sdk
