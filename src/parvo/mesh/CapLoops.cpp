@@ -2,49 +2,18 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <limits>
+
+#include "parvo/mesh/FlatMap.h"
+#include "parvo/mesh/KeyTypes.h"
 
 namespace Parvo {
 
 namespace {
 
-// The places of a loop's positions in a small open-addressing table, keyed by the position's
-// address: a walk or a hole may have a hundred corners, which sorting would compare many times.
-class PositionTable {
-public:
-    explicit PositionTable(std::size_t count) {
-        while ((std::size_t{1} << bits) < 2 * count) ++bits;
-        slots.assign(std::size_t{1} << bits, {nullptr, 0});
-    }
-    // Enters p at `place` unless it is there already; returns whether it was.
-    bool Insert(const VertexPosition* p, std::size_t place) {
-        std::size_t k = SlotOf(p);
-        for (; slots[k].first; k = Next(k)) {
-            if (slots[k].first == p) return true;
-        }
-        slots[k] = {p, place};
-        return false;
-    }
-    // The place p was entered at, if it was.
-    bool Find(const VertexPosition* p, std::size_t& place) const {
-        for (std::size_t k = SlotOf(p); slots[k].first; k = Next(k)) {
-            if (slots[k].first != p) continue;
-            place = slots[k].second;
-            return true;
-        }
-        return false;
-    }
-
-private:
-    std::size_t SlotOf(const VertexPosition* p) const {
-        return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(p) * 0x9E3779B97F4A7C15ull) >> (64 - bits));
-    }
-    std::size_t Next(std::size_t k) const { return (k + 1) & (slots.size() - 1); }
-
-    int bits = 4;
-    std::vector<std::pair<const VertexPosition*, std::size_t>> slots;
-};
+// The places of a loop's positions by the position's address: a walk or a hole may have a hundred
+// corners, which sorting would compare many times.
+using PositionPlaces = FlatMap<const VertexPosition*, std::size_t, PointerHash, PointerEqual>;
 
 bool RepeatsAPosition(std::span<Vertex* const> walk) {
     // Short walks (most caps) compare every pair; longer ones go through a table.
@@ -57,9 +26,10 @@ bool RepeatsAPosition(std::span<Vertex* const> walk) {
         }
         return false;
     }
-    PositionTable table(walk.size());
+    PositionPlaces places;
+    places.Reserve(walk.size());
     for (std::size_t i = 0; i < walk.size(); ++i) {
-        if (table.Insert(walk[i]->VertexPosition(), i)) return true;
+        if (!places.TryEmplace(walk[i]->VertexPosition(), i).second) return true;
     }
     return false;
 }
@@ -185,10 +155,12 @@ std::size_t NearestReached(const Point& m, const std::vector<Point>& ring,
 // A position that `ring` and `hole` both visit: its places in each (the first such corner of the
 // ring).
 bool SharedCorner(const CapLoop& ring, const CapLoop& hole, std::size_t& ringIndex, std::size_t& holeIndex) {
-    PositionTable table(hole.size());
-    for (std::size_t i = 0; i < hole.size(); ++i) table.Insert(hole[i]->VertexPosition(), i);
+    PositionPlaces places;
+    places.Reserve(hole.size());
+    for (std::size_t i = 0; i < hole.size(); ++i) places.TryEmplace(hole[i]->VertexPosition(), i);
     for (std::size_t i = 0; i < ring.size(); ++i) {
-        if (table.Find(ring[i]->VertexPosition(), holeIndex)) {
+        if (const std::size_t* place = places.Find(ring[i]->VertexPosition())) {
+            holeIndex = *place;
             ringIndex = i;
             return true;
         }
